@@ -1,0 +1,11 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru">
+<context>
+    <name>Demo</name>
+    <message>
+        <source>This program now speaks English.</source>
+        <translation>Эта программа теперь говорит по-русски.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,11 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>Demo</name>
+    <message>
+        <source>This program now speaks English.</source>
+        <translation>这个程序现在说简体中文。</translation>
+    </message>
+</context>
+</TS>

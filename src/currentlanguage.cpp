@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// Current language: switching, the default locale, the enabled-language list and the language
+// map offered to the host.
+
+#include "qcorvessa.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QLocale>
+#include <QtCore/QTranslator>
+
+/*
+ * Makes lan (any letter case) the current language, provided loadAllLanguage() filed
+ * translators under it; otherwise nothing changes. The key's translators are removed and
+ * installed again so that each stands once, in front of every other translator; those of
+ * languages switched to earlier stay installed behind them.
+ */
+void QCorvessa::setCurrentLanguage(QString lan)
+{
+    lan = lan.toLower();
+    const auto found = m_translatorMap.constFind(lan);
+    if (found == m_translatorMap.constEnd())
+        return;
+
+    m_currentLanguage = lan;
+    initLocaleLan(m_currentLanguage);
+
+    const QList<QTranslator *> &translators = found.value();
+    for (QTranslator *translator : translators)
+        QCoreApplication::removeTranslator(translator);
+    for (QTranslator *translator : translators)
+        QCoreApplication::installTranslator(translator);
+
+    // The map depends only on the registry's keys, but is rebuilt on each switch. Of several
+    // keys with one display name the last in key order stays.
+    m_languageMap.clear();
+    for (auto key = m_translatorMap.keyBegin(); key != m_translatorMap.keyEnd(); ++key)
+        m_languageMap.insert(getLanByLanShortForm(*key), *key);
+}
+
+// Sets the default locale of a language key; other keys leave the locale as it is.
+void QCorvessa::initLocaleLan(const QString &lan)
+{
+    struct LocaleRow
+    {
+        const char *key;
+        QLocale::Language language;
+        QLocale::Country country;
+    };
+    // English is the United States' and Portuguese Brazil's.
+    static const LocaleRow locales[] = {
+        { "cn", QLocale::Chinese, QLocale::China },
+        { "en", QLocale::English, QLocale::UnitedStates },
+        { "tw", QLocale::Chinese, QLocale::Taiwan },
+        { "ru", QLocale::Russian, QLocale::RussianFederation },
+        { "pt", QLocale::Portuguese, QLocale::Brazil },
+    };
+    for (const LocaleRow &row : locales) {
+        if (lan == QLatin1String(row.key)) {
+            QLocale::setDefault(QLocale(row.language, row.country));
+            return;
+        }
+    }
+}
+
+// Returns the current language key.
+QString QCorvessa::getCurrentLanguage()
+{
+    return m_currentLanguage;
+}
+
+// Returns the current language key; the same as getCurrentLanguage().
+QString QCorvessa::getCurrentLanguageShortForm()
+{
+    return m_currentLanguage;
+}
+
+// Returns the enabled-language list as the host set it.
+QList<QString> QCorvessa::getCurrentEnabledLanList()
+{
+    return m_enabledLanList;
+}
+
+// Replaces the enabled-language list. Its entries are free texts: a key, a file suffix such as
+// "zh_CN", or any text that contains a key.
+void QCorvessa::setCurrentEnabledLanList(const QList<QString> &list)
+{
+    m_enabledLanList = list;
+}
+
+/*
+ * Returns the language map, display name to registry key, for a language menu. With an
+ * enabled list, only the entries whose key occurs inside some enabled entry, letter case
+ * ignored: "zh_CN" enables "cn", and so does any text containing "cn". Empty before the first
+ * accepted setCurrentLanguage().
+ */
+QMap<QString, QString> QCorvessa::getLanguageMap()
+{
+    if (m_enabledLanList.isEmpty())
+        return m_languageMap;
+
+    QMap<QString, QString> result;
+    for (auto it = m_languageMap.constBegin(); it != m_languageMap.constEnd(); ++it) {
+        for (const QString &enabled : qAsConst(m_enabledLanList)) {
+            if (enabled.indexOf(it.value(), 0, Qt::CaseInsensitive) != -1) {
+                result.insert(it.key(), it.value());
+                break;
+            }
+        }
+    }
+    return result;
+}

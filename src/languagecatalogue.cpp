@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// Language catalogue: the table of the five supported languages and the lookups over it.
+
+#include "qcorvessa.h"
+
+QMap<QString, tagLanTypeInfo *> QCorvessa::m_sTypeInfoMap;
+
+/*
+ * Indexes the language table by language key and empties the enabled-language list. The first
+ * call, made by the constructor while the built-in catalogue is installed, also builds the
+ * table; its display names are translated then and never again.
+ */
+void QCorvessa::initLan()
+{
+    m_sTypeInfoMap = QMap<QString, tagLanTypeInfo *>();
+    m_enabledLanList = QList<QString>();
+
+    // A function-local static: built on the first call only, retried if a row throws while it
+    // is built, and destroyed at unload before the class's own statics.
+    // QObject::tr, not tr(): the catalogue translates these in the context "QObject".
+    static tagLanTypeInfo table[] = {
+        { LAN_CHINESE_SIMPLIFIED, QStringLiteral("CN"), QStringLiteral("zh_CN"),
+            QObject::tr("STR_CHINESE_SIMPLIFIED"), QStringLiteral("Chinese") },
+        { LAN_ENGLISH, QStringLiteral("en"), QStringLiteral("en"), QObject::tr("STR_ENGLISH"),
+            QStringLiteral("English") },
+        { LAN_CHINESE_TRADITIONAL, QStringLiteral("TW"), QStringLiteral("zh_TW"),
+            QObject::tr("STR_CHINESE_TRADITIONAL"), QStringLiteral("Taiwanese") },
+        { LAN_RUSSIAN, QStringLiteral("ru"), QStringLiteral("ru"), QObject::tr("STR_RUSSIAN"),
+            QStringLiteral("Russian") },
+        { LAN_PORTUGUESE, QStringLiteral("pt"), QStringLiteral("pt"), QObject::tr("STR_PORTUGUESE"),
+            QStringLiteral("Portuguese") },
+    };
+
+    for (tagLanTypeInfo &row : table)
+        m_sTypeInfoMap.insert(row.shortForm.toLower(), &row);
+}
+
+namespace {
+
+// Every miss answers an empty string that is not null, as hosts may test either.
+QString notFound()
+{
+    return QStringLiteral("");
+}
+
+const tagLanTypeInfo *findByKey(const QMap<QString, tagLanTypeInfo *> &index, const QString &lan)
+{
+    // toLower() hands back the same shared string when nothing changes, so a key that is
+    // already lower case costs no allocation.
+    const auto it = index.constFind(lan.toLower());
+    return it == index.constEnd() ? nullptr : it.value();
+}
+
+} // namespace
+
+// Returns the type of the language key lan (any letter case); an empty lan stands for the
+// current language. Returns LAN_NONE for an unknown key.
+LanguageType_E QCorvessa::GetCurrentLanType(QString lan)
+{
+    if (lan.isEmpty())
+        lan = m_currentLanguage;
+    const tagLanTypeInfo *row = findByKey(m_sTypeInfoMap, lan);
+    return row ? row->type : LAN_NONE;
+}
+
+// Returns the translation-file suffix of the language key lan, such as "zh_CN" for "cn".
+QString QCorvessa::getCurrentSuffixByLan(QString lan)
+{
+    const tagLanTypeInfo *row = findByKey(m_sTypeInfoMap, lan);
+    return row ? row->tsSuffix : notFound();
+}
+
+// Returns the display name of the language key lan; an empty lan stands for Simplified Chinese,
+// which is why a registry key of "" shows as Simplified Chinese in the language map.
+QString QCorvessa::getLanByLanShortForm(QString lan)
+{
+    if (lan.isEmpty())
+        lan = QStringLiteral("CN");
+    const tagLanTypeInfo *row = findByKey(m_sTypeInfoMap, lan);
+    return row ? row->displayName : notFound();
+}
+
+// Returns the English name of the language of the given type.
+QString QCorvessa::getLanByType(LanguageType_E type)
+{
+    for (const tagLanTypeInfo *row : qAsConst(m_sTypeInfoMap)) {
+        if (row->type == type)
+            return row->englishName;
+    }
+    return notFound();
+}
+
+/*
+ * Returns the English name of the first language, in key order (cn, en, pt, ru, tw), whose
+ * translation-file suffix occurs anywhere in text, letter case ignored. Meant for file names:
+ * "app_zh_CN.qm" gives "Chinese". The search is a plain substring test, so "legend_ru.qm"
+ * answers "English" because "en" is tested before "ru".
+ */
+QString QCorvessa::getStrLanguagesByTsSuffix(const QString &text)
+{
+    for (const tagLanTypeInfo *row : qAsConst(m_sTypeInfoMap)) {
+        if (text.indexOf(row->tsSuffix, 0, Qt::CaseInsensitive) != -1)
+            return row->englishName;
+    }
+    return notFound();
+}

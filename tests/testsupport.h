@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// Helpers shared by the tests: white-box access to the manager's private state, a counter of
+// the language-change events that reach the application, and a recorder of debug messages.
+#ifndef CORVESSA_TESTSUPPORT_H
+#define CORVESSA_TESTSUPPORT_H
+
+#include <qcorvessa.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtCore/QResource>
+#include <QtCore/QStringList>
+#include <QtCore/QTranslator>
+#include <QtTest/QTest>
+
+#include <atomic>
+
+// An explicit instantiation may name private members; the friend function it defines hands the
+// member pointer out. This is how the tests read the registry and the index directly.
+template <typename Tag, typename Tag::type Member> struct PrivateAccess
+{
+    friend typename Tag::type privateMember(Tag) { return Member; }
+};
+
+#define CORVESSA_PRIVATE_MEMBER(TagName, Member, ...)                                              \
+    struct TagName                                                                                 \
+    {                                                                                              \
+        using type = __VA_ARGS__;                                                                  \
+        friend type privateMember(TagName);                                                        \
+    };                                                                                             \
+    template struct PrivateAccess<TagName, &QCorvessa::Member>;
+
+CORVESSA_PRIVATE_MEMBER(TypeInfoMapTag, m_sTypeInfoMap, QMap<QString, tagLanTypeInfo *> *)
+CORVESSA_PRIVATE_MEMBER(
+    TranslatorMapTag, m_translatorMap, QMap<QString, QList<QTranslator *>> QCorvessa::*)
+CORVESSA_PRIVATE_MEMBER(AllLoadedTag, m_bAllLoaded, bool QCorvessa::*)
+CORVESSA_PRIVATE_MEMBER(GetLanByTypeTag, getLanByType, QString (QCorvessa::*)(LanguageType_E))
+
+inline const QMap<QString, tagLanTypeInfo *> &typeInfoMap()
+{
+    return *privateMember(TypeInfoMapTag());
+}
+
+inline const QMap<QString, QList<QTranslator *>> &translatorMap(QCorvessa *lan)
+{
+    return lan->*privateMember(TranslatorMapTag());
+}
+
+inline bool allLoaded(QCorvessa *lan)
+{
+    return lan->*privateMember(AllLoadedTag());
+}
+
+inline QString lanByType(QCorvessa *lan, LanguageType_E type)
+{
+    return (lan->*privateMember(GetLanByTypeTag()))(type);
+}
+
+// The registry as key -> the resource names of its translators' files, in list order.
+inline QMap<QString, QStringList> registryFiles(QCorvessa *lan)
+{
+    QMap<QString, QStringList> files;
+    const auto &registry = translatorMap(lan);
+    for (auto it = registry.constBegin(); it != registry.constEnd(); ++it) {
+        QStringList &names = files[it.key()];
+        for (QTranslator *translator : it.value())
+            names.append(translator->filePath().section(QLatin1Char('/'), -1));
+    }
+    return files;
+}
+
+// Which installed fixture file answers first: every fixture translates Fixture/whoami.
+inline QString whoAnswers()
+{
+    return QCoreApplication::translate("Fixture", "whoami");
+}
+
+// Counts the QEvent::LanguageChange events that reach the application object.
+class LanguageChangeCounter : public QObject
+{
+public:
+    LanguageChangeCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    int take() { return m_count.exchange(0); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange)
+            ++m_count;
+        return false;
+    }
+
+private:
+    std::atomic<int> m_count { 0 };
+};
+
+// Records debug messages with whatever context they carry.
+class DebugRecorder
+{
+public:
+    struct Entry
+    {
+        QString text;
+        bool hasContext;
+    };
+    DebugRecorder()
+    {
+        s_current = this, m_previous = qInstallMessageHandler(&DebugRecorder::handle);
+    }
+    ~DebugRecorder() { qInstallMessageHandler(m_previous), s_current = nullptr; }
+    QList<Entry> entries;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtDebugMsg && s_current)
+            s_current->entries.append({ text,
+                context.file != nullptr || context.line != 0 || context.function != nullptr });
+    }
+    static inline DebugRecorder *s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// Registers one of the fixture resource collections built by the tests' CMakeLists.
+inline bool registerFixture(const char *name)
+{
+    return QResource::registerResource(
+        QStringLiteral(FIXTURE_DIR "/%1.rcc").arg(QLatin1String(name)));
+}
+
+inline QString fixturePath(const char *file)
+{
+    return QStringLiteral(FIXTURE_DIR "/%1").arg(QLatin1String(file));
+}
+
+#endif // CORVESSA_TESTSUPPORT_H

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// loadLanguage() on a directory of the file system: what the scan lists and what it skips.
+
+#include "testsupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+class tst_DirectoryScan : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        m_events = new LanguageChangeCounter;
+        m_lan = QCorvessa::self();
+        m_events->take();
+    }
+
+    void scan_data()
+    {
+        QTest::addColumn<QStringList>("files"); // "name=fixture", or a directory ending in '/'
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("installed");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("matching file")
+            << QStringList { "app_en.qm=app_en" } << "en" << 1 << "app_en";
+        QTest::newRow("other language passed over")
+            << QStringList { "app_en.qm=app_en", "app_ru.qm=app_ru" } << "ru" << 1 << "app_ru";
+        QTest::newRow("pattern ignores letter case")
+            << QStringList { "APP_EN.QM=app_en" } << "en" << 1 << "app_en";
+        QTest::newRow("invalid contents skipped") << QStringList { "bad_en.qm=!not-a-catalogue.txt",
+            "app_en.qm=app_en" } << "en" << 1 << "app_en";
+        QTest::newRow("empty file skipped") << QStringList { "empty_en.qm=!" } << "en" << 0 << "";
+        QTest::newRow("directory named .qm not listed")
+            << QStringList { "dir_en.qm/" } << "en" << 0 << "";
+        QTest::newRow("hidden file not listed")
+            << QStringList { ".hidden_en.qm=app_en" } << "en" << 0 << "";
+        QTest::newRow("other extension not listed")
+            << QStringList { "app_en.ts=app_en" } << "en" << 0 << "";
+        QTest::newRow("spaces and several dots")
+            << QStringList { "my app.v2_ru.qm=app_ru" } << "ru" << 1 << "app_ru";
+        QTest::newRow("non-ASCII name")
+            << QStringList { "приложение_ru.qm=app_ru" } << "ru" << 1 << "app_ru";
+    }
+
+    void scan()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, key);
+        QFETCH(int, installed);
+        const QString dir = makeDirectory(files);
+        DebugRecorder debug;
+        m_lan->loadLanguage(key, dir);
+        QCOMPARE(m_lan->getCurrentLanguage(), key);
+        QCOMPARE(m_events->take(), installed);
+        // What loadLanguage() installs stays installed; the newest translator answers first.
+        if (installed > 0)
+            QTEST(whoAnswers(), "answer");
+        QCOMPARE(debug.entries.size(), 1);
+        QCOMPARE(debug.entries.first().text, QStringLiteral("\"%1\"").arg(dir));
+        QVERIFY(!debug.entries.first().hasContext);
+    }
+
+    void missingDirectoryOnlyReportsItsPath()
+    {
+        const QString missing = m_root.filePath("missing");
+        DebugRecorder debug;
+        m_lan->loadLanguage("Ru", missing);
+        QCOMPARE(m_lan->getCurrentLanguage(), QStringLiteral("Ru"));
+        QCOMPARE(m_events->take(), 0);
+        QCOMPARE(debug.entries.size(), 1);
+        QCOMPARE(debug.entries.first().text, QStringLiteral("\"%1\"").arg(missing));
+    }
+
+    void relativeDirectoryIsResolvedAgainstTheCurrentOne()
+    {
+        const QString dir = makeDirectory({ "app_pt.qm=app_pt" });
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_root.path()));
+        DebugRecorder debug;
+        m_lan->loadLanguage("pt", QDir(m_root.path()).relativeFilePath(dir));
+        QDir::setCurrent(previous);
+        QCOMPARE(m_events->take(), 1);
+        QCOMPARE(whoAnswers(), QStringLiteral("app_pt"));
+        QCOMPARE(debug.entries.size(), 1);
+        QCOMPARE(debug.entries.first().text, QStringLiteral("\"%1\"").arg(dir));
+    }
+
+private:
+    // Builds a fresh directory under the root: "name=fixture" copies FIXTURE_DIR/fixture.qm,
+    // "name=!file" copies tests/fixtures/file ("!" alone: an empty file), "name/" makes a
+    // directory.
+    QString makeDirectory(const QStringList &files)
+    {
+        const QString dir = m_root.filePath(QStringLiteral("case%1").arg(++m_cases));
+        QDir().mkpath(dir);
+        for (const QString &spec : files) {
+            if (spec.endsWith(QLatin1Char('/'))) {
+                QDir(dir).mkpath(spec);
+                continue;
+            }
+            const QString name = spec.section(QLatin1Char('='), 0, 0);
+            const QString from = spec.section(QLatin1Char('='), 1);
+            const QString target = dir + QLatin1Char('/') + name;
+            if (from == QLatin1String("!")) {
+                QFile file(target);
+                file.open(QIODevice::WriteOnly);
+            } else if (from.startsWith(QLatin1Char('!'))) {
+                QFile::copy(QStringLiteral(CORVESSA_SOURCE_FIXTURES "/") + from.mid(1), target);
+            } else {
+                QFile::copy(fixturePath(qPrintable(from + QStringLiteral(".qm"))), target);
+            }
+            if (!QFileInfo::exists(target))
+                qFatal("could not create %s", qPrintable(target));
+        }
+        return dir;
+    }
+
+    QTemporaryDir m_root;
+    int m_cases = 0;
+    QCorvessa *m_lan = nullptr;
+    LanguageChangeCounter *m_events = nullptr;
+};
+
+QTEST_GUILESS_MAIN(tst_DirectoryScan)
+#include "tst_directoryscan.moc"
