@@ -34,6 +34,9 @@ endfunction()
 # Compiles <qrc> into <target>, uncompressed and without time stamps. <deps> are files that
 # the collection holds and that are built first.
 function(_corvessa_add_qrc target qrc name deps)
+    if(NOT TARGET Qt5::rcc)
+        find_package(Qt5Core 5.15 REQUIRED)
+    endif()
     set(cpp "${CMAKE_CURRENT_BINARY_DIR}/qrc_${name}.cpp")
     add_custom_command(OUTPUT "${cpp}"
         COMMAND Qt5::rcc --format-version 1 --no-compress --name "${name}" -o "${cpp}" "${qrc}"
@@ -50,9 +53,10 @@ function(_corvessa_check_ts_name ts)
     string(REGEX REPLACE ".*_" "" key "${base}")
     string(TOLOWER "${key}" key)
     if(NOT key IN_LIST _CORVESSA_KEYS)
+        string(REPLACE ";" ", " suffixes "${_CORVESSA_SUFFIXES}")
         message(WARNING "corvessa_add_translations: ${file} would be filed under the key "
             "'${key}', which is no language key; name it <base>_<suffix>.ts with a suffix of "
-            "${_CORVESSA_SUFFIXES}")
+            "${suffixes}")
         return()
     endif()
     list(FIND _CORVESSA_KEYS "${key}" own)
@@ -71,6 +75,9 @@ function(_corvessa_check_ts_name ts)
 endfunction()
 
 function(corvessa_add_translations target)
+    if(NOT TARGET Qt5::lrelease)
+        find_package(Qt5LinguistTools 5.15 REQUIRED)
+    endif()
     if(NOT TARGET ${target})
         message(FATAL_ERROR "corvessa_add_translations: ${target} is not a target")
     endif()

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: BSD-3-Clause
+
+#include "languagewindow.h"
+
+#include <qcorvessa.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QEvent>
+#include <QtCore/QLocale>
+#include <QtWidgets/QAction>
+#include <QtWidgets/QActionGroup>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QVBoxLayout>
+
+LanguageWindow::LanguageWindow(const QList<QString> &enabled, QWidget *parent)
+    : QMainWindow(parent)
+{
+    QCorvessa::self()->setCurrentEnabledLanList(enabled);
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    m_greeting = new QLabel(central);
+    m_date = new QLabel(central);
+    QFont big = m_greeting->font();
+    big.setPointSize(big.pointSize() * 3 / 2);
+    m_greeting->setFont(big);
+    layout->addWidget(m_greeting);
+    layout->addWidget(m_date);
+    layout->addStretch();
+    setCentralWidget(central);
+
+    m_languageMenu = menuBar()->addMenu(QString());
+    m_languages = new QActionGroup(this);
+    m_languages->setExclusive(true);
+    connect(m_languages, &QActionGroup::triggered, this,
+        [](QAction *action) { QCorvessa::self()->setCurrentLanguage(action->data().toString()); });
+    resize(480, 200);
+    retranslate();
+}
+
+QString LanguageWindow::greetingText() const
+{
+    return m_greeting->text();
+}
+
+QString LanguageWindow::dateText() const
+{
+    return m_date->text();
+}
+
+void LanguageWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QMainWindow::changeEvent(event);
+}
+
+void LanguageWindow::retranslate()
+{
+    setWindowTitle(tr("Corvessa example"));
+    m_languageMenu->setTitle(tr("&Language"));
+    m_greeting->setText(tr("Hello! This window speaks English."));
+    // QLocale() is the default locale, which each switch sets for its language.
+    m_date->setText(
+        tr("Today is %1").arg(QLocale().toString(QDate::currentDate(), QLocale::LongFormat)));
+    rebuildLanguageMenu();
+}
+
+// The menu shows the languages whose files the application carries, each under its own name,
+// with the current one checked.
+void LanguageWindow::rebuildLanguageMenu()
+{
+    QCorvessa *lan = QCorvessa::self();
+    const QString current = lan->getCurrentLanguage();
+    for (QAction *action : m_languages->actions())
+        delete action;
+    const QMap<QString, QString> languages = lan->getLanguageMap();
+    for (auto it = languages.constBegin(); it != languages.constEnd(); ++it) {
+        QAction *action = m_languageMenu->addAction(it.key());
+        action->setData(it.value());
+        action->setCheckable(true);
+        action->setChecked(it.value() == current);
+        m_languages->addAction(action);
+    }
+}

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#ifndef CORVESSA_LANGUAGEWINDOW_H
+#define CORVESSA_LANGUAGEWINDOW_H
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtWidgets/QMainWindow>
+
+QT_BEGIN_NAMESPACE
+class QActionGroup;
+class QLabel;
+class QMenu;
+QT_END_NAMESPACE
+
+// A window with a Language menu filled from QCorvessa::getLanguageMap(). Choosing a language
+// switches to it; the window re-translates itself when Qt reports the language change.
+class LanguageWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // enabled: the enabled-language list that filters the menu (empty: every language).
+    explicit LanguageWindow(const QList<QString> &enabled, QWidget *parent = nullptr);
+
+    QMenu *languageMenu() const { return m_languageMenu; }
+    QString greetingText() const;
+    QString dateText() const;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
+    void rebuildLanguageMenu();
+
+    QMenu *m_languageMenu = nullptr;
+    QActionGroup *m_languages = nullptr;
+    QLabel *m_greeting = nullptr;
+    QLabel *m_date = nullptr;
+};
+
+#endif // CORVESSA_LANGUAGEWINDOW_H
