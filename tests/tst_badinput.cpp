@@ -65,7 +65,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_root.isValid());
         QVERIFY(registerFixture("worked"));
-        m_events = new LanguageChangeCounter;
+        m_events.reset(new LanguageChangeCounter);
         m_lan = QCorvessa::self();
         m_lan->loadAllLanguage();
         m_lan->setCurrentLanguage("en");
@@ -75,7 +75,6 @@ private Q_SLOTS:
         m_events->take();
     }
 
-    void cleanupTestCase() { delete m_events; }
 
     void everyTruncation()
     {
@@ -198,7 +197,7 @@ private:
     QTemporaryDir m_root;
     int m_directories = 0;
     QCorvessa *m_lan = nullptr;
-    LanguageChangeCounter *m_events = nullptr;
+    std::unique_ptr<LanguageChangeCounter> m_events;
     QMap<QString, QStringList> m_registry;
     QByteArray m_sound;
 };

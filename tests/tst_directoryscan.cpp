@@ -15,7 +15,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        m_events = new LanguageChangeCounter;
+        m_events.reset(new LanguageChangeCounter);
         m_lan = QCorvessa::self();
         m_events->take();
     }
@@ -123,7 +123,7 @@ private:
     QTemporaryDir m_root;
     int m_cases = 0;
     QCorvessa *m_lan = nullptr;
-    LanguageChangeCounter *m_events = nullptr;
+    std::unique_ptr<LanguageChangeCounter> m_events;
 };
 
 QTEST_GUILESS_MAIN(tst_DirectoryScan)

@@ -14,7 +14,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_defaultLocale = QLocale();
-        m_events = new LanguageChangeCounter;
+        m_events.reset(new LanguageChangeCounter);
         m_lan = QCorvessa::self();
         QVERIFY(m_lan);
     }
@@ -179,7 +179,7 @@ private Q_SLOTS:
 
 private:
     QCorvessa *m_lan = nullptr;
-    LanguageChangeCounter *m_events = nullptr;
+    std::unique_ptr<LanguageChangeCounter> m_events;
     QLocale m_defaultLocale;
 };
 

@@ -16,7 +16,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(registerFixture("keys"));
-        m_events = new LanguageChangeCounter;
+        m_events.reset(new LanguageChangeCounter);
         m_lan = QCorvessa::self();
         m_events->take();
         m_lan->loadAllLanguage();
@@ -147,7 +147,7 @@ private Q_SLOTS:
 
 private:
     QCorvessa *m_lan = nullptr;
-    LanguageChangeCounter *m_events = nullptr;
+    std::unique_ptr<LanguageChangeCounter> m_events;
 };
 
 QTEST_GUILESS_MAIN(tst_RegistryKeys)

@@ -16,7 +16,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(registerFixture("worked"));
-        m_events = new LanguageChangeCounter;
+        m_events.reset(new LanguageChangeCounter);
         m_lan = QCorvessa::self();
         m_events->take();
         m_qtDefaultLocale = QLocale();
@@ -195,7 +195,7 @@ private Q_SLOTS:
 
 private:
     QCorvessa *m_lan = nullptr;
-    LanguageChangeCounter *m_events = nullptr;
+    std::unique_ptr<LanguageChangeCounter> m_events;
     QLocale m_qtDefaultLocale;
 };
 

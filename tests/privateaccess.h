@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// Read access to the manager's private state, for the tests and the fuzz harnesses.
+#ifndef CORVESSA_PRIVATEACCESS_H
+#define CORVESSA_PRIVATEACCESS_H
+
+#include <qcorvessa.h>
+
+#include <QtCore/QMap>
+#include <QtCore/QTranslator>
+
+// An explicit instantiation may name private members; the friend function it defines hands the
+// member pointer out. This is how the tests read the registry and the index directly.
+template <typename Tag, typename Tag::type Member> struct PrivateAccess
+{
+    friend typename Tag::type privateMember(Tag) { return Member; }
+};
+
+#define CORVESSA_PRIVATE_MEMBER(TagName, Member, ...)                                              \
+    struct TagName                                                                                 \
+    {                                                                                              \
+        using type = __VA_ARGS__;                                                                  \
+        friend type privateMember(TagName);                                                        \
+    };                                                                                             \
+    template struct PrivateAccess<TagName, &QCorvessa::Member>;
+
+CORVESSA_PRIVATE_MEMBER(TypeInfoMapTag, m_sTypeInfoMap, QMap<QString, tagLanTypeInfo *> *)
+CORVESSA_PRIVATE_MEMBER(
+    TranslatorMapTag, m_translatorMap, QMap<QString, QList<QTranslator *>> QCorvessa::*)
+CORVESSA_PRIVATE_MEMBER(AllLoadedTag, m_bAllLoaded, bool QCorvessa::*)
+CORVESSA_PRIVATE_MEMBER(GetLanByTypeTag, getLanByType, QString (QCorvessa::*)(LanguageType_E))
+
+inline const QMap<QString, tagLanTypeInfo *> &typeInfoMap()
+{
+    return *privateMember(TypeInfoMapTag());
+}
+
+inline const QMap<QString, QList<QTranslator *>> &translatorMap(QCorvessa *lan)
+{
+    return lan->*privateMember(TranslatorMapTag());
+}
+
+inline bool allLoaded(QCorvessa *lan)
+{
+    return lan->*privateMember(AllLoadedTag());
+}
+
+inline QString lanByType(QCorvessa *lan, LanguageType_E type)
+{
+    return (lan->*privateMember(GetLanByTypeTag()))(type);
+}
+
+#endif // CORVESSA_PRIVATEACCESS_H
