@@ -4,6 +4,8 @@
 
 #include "qcorvessa.h"
 
+#include "textmatch.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
 #include <QtCore/QTranslator>
@@ -31,10 +33,18 @@ void QCorvessa::setCurrentLanguage(QString lan)
         QCoreApplication::installTranslator(translator);
 
     // The map depends only on the registry's keys, but is rebuilt on each switch. Of several
-    // keys with one display name the last in key order stays.
+    // keys with one display name the last in key order stays. Each name is the one that
+    // getLanByLanShortForm(key) gives, read from the table directly: registry keys are lower
+    // case already (and no character that toLower() leaves alone lowers to a letter of the
+    // table's keys), and the empty key stands for Simplified Chinese.
+    static const QString simplifiedChinese = QStringLiteral("cn");
+    const QString notFound = QStringLiteral("");
     m_languageMap.clear();
-    for (auto key = m_translatorMap.keyBegin(); key != m_translatorMap.keyEnd(); ++key)
-        m_languageMap.insert(getLanByLanShortForm(*key), *key);
+    for (auto key = m_translatorMap.keyBegin(); key != m_translatorMap.keyEnd(); ++key) {
+        const auto row = m_sTypeInfoMap.constFind(key->isEmpty() ? simplifiedChinese : *key);
+        m_languageMap.insert(
+            row == m_sTypeInfoMap.constEnd() ? notFound : (*row)->displayName, *key);
+    }
 }
 
 // Sets the default locale of a language key; other keys leave the locale as it is.
@@ -42,21 +52,21 @@ void QCorvessa::initLocaleLan(const QString &lan)
 {
     struct LocaleRow
     {
-        const char *key;
-        QLocale::Language language;
-        QLocale::Country country;
+        QString key;
+        QLocale locale;
     };
-    // English is the United States' and Portuguese Brazil's.
+    // English is the United States' and Portuguese Brazil's. The locales are made once:
+    // finding a locale's data costs far more than setting it as the default.
     static const LocaleRow locales[] = {
-        { "cn", QLocale::Chinese, QLocale::China },
-        { "en", QLocale::English, QLocale::UnitedStates },
-        { "tw", QLocale::Chinese, QLocale::Taiwan },
-        { "ru", QLocale::Russian, QLocale::RussianFederation },
-        { "pt", QLocale::Portuguese, QLocale::Brazil },
+        { QStringLiteral("cn"), QLocale(QLocale::Chinese, QLocale::China) },
+        { QStringLiteral("en"), QLocale(QLocale::English, QLocale::UnitedStates) },
+        { QStringLiteral("tw"), QLocale(QLocale::Chinese, QLocale::Taiwan) },
+        { QStringLiteral("ru"), QLocale(QLocale::Russian, QLocale::RussianFederation) },
+        { QStringLiteral("pt"), QLocale(QLocale::Portuguese, QLocale::Brazil) },
     };
     for (const LocaleRow &row : locales) {
-        if (lan == QLatin1String(row.key)) {
-            QLocale::setDefault(QLocale(row.language, row.country));
+        if (lan == row.key) {
+            QLocale::setDefault(row.locale);
             return;
         }
     }
@@ -101,7 +111,7 @@ QMap<QString, QString> QCorvessa::getLanguageMap()
     QMap<QString, QString> result;
     for (auto it = m_languageMap.constBegin(); it != m_languageMap.constEnd(); ++it) {
         for (const QString &enabled : qAsConst(m_enabledLanList)) {
-            if (enabled.indexOf(it.value(), 0, Qt::CaseInsensitive) != -1) {
+            if (corvessa::containsIgnoringCase(enabled, it.value())) {
                 result.insert(it.key(), it.value());
                 break;
             }

@@ -3,6 +3,8 @@
 
 #include "qcorvessa.h"
 
+#include "textmatch.h"
+
 QMap<QString, tagLanTypeInfo *> QCorvessa::m_sTypeInfoMap;
 
 /*
@@ -43,11 +45,19 @@ QString notFound()
     return QStringLiteral("");
 }
 
+// Whether toLower() would leave text as it is, decided without making the copy it returns.
+bool isPlainLowerCase(const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80 || (c.unicode() >= 'A' && c.unicode() <= 'Z'))
+            return false;
+    }
+    return true;
+}
+
 const tagLanTypeInfo *findByKey(const QMap<QString, tagLanTypeInfo *> &index, const QString &lan)
 {
-    // toLower() hands back the same shared string when nothing changes, so a key that is
-    // already lower case costs no allocation.
-    const auto it = index.constFind(lan.toLower());
+    const auto it = index.constFind(isPlainLowerCase(lan) ? lan : lan.toLower());
     return it == index.constEnd() ? nullptr : it.value();
 }
 
@@ -99,7 +109,7 @@ QString QCorvessa::getLanByType(LanguageType_E type)
 QString QCorvessa::getStrLanguagesByTsSuffix(const QString &text)
 {
     for (const tagLanTypeInfo *row : qAsConst(m_sTypeInfoMap)) {
-        if (text.indexOf(row->tsSuffix, 0, Qt::CaseInsensitive) != -1)
+        if (corvessa::containsIgnoringCase(text, row->tsSuffix))
             return row->englishName;
     }
     return notFound();

@@ -7,6 +7,13 @@
 
 #include <vector>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace corvessa {
 
 namespace {
@@ -209,32 +216,98 @@ QString checkDependencies(const Block &block, QStringList *names)
     return QString();
 }
 
+// A file mapped for reading, never copied to the heap. On Unix the pages are mapped in one go,
+// since the check reads all of them, and the mapping goes with the object; elsewhere QFile
+// maps it.
+class MappedFile
+{
+public:
+    explicit MappedFile(const QString &path)
+    {
+#ifdef Q_OS_UNIX
+        // O_NONBLOCK: a FIFO named like a catalogue must not stall the check.
+        const int fd
+            = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            return;
+        struct stat status;
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+            opened = true;
+            size = qint64(status.st_size);
+            if (size >= 16) {
+                int flags = MAP_PRIVATE;
+#ifdef MAP_POPULATE
+                flags |= MAP_POPULATE;
+#endif
+                void *mapped = ::mmap(nullptr, size_t(size), PROT_READ, flags, fd, 0);
+                if (mapped != MAP_FAILED)
+                    data = static_cast<const uchar *>(mapped);
+            }
+        }
+        ::close(fd);
+#else
+        m_file.setFileName(path);
+        if (!m_file.open(QIODevice::ReadOnly))
+            return;
+        opened = true;
+        size = m_file.size();
+        if (size >= 16)
+            data = m_file.map(0, size);
+#endif
+    }
+    ~MappedFile()
+    {
+#ifdef Q_OS_UNIX
+        if (data)
+            ::munmap(const_cast<uchar *>(data), size_t(size));
+#endif
+    }
+    MappedFile(const MappedFile &) = delete;
+    MappedFile &operator=(const MappedFile &) = delete;
+
+    bool opened = false;
+    qint64 size = 0;
+    const uchar *data = nullptr;
+
+#ifndef Q_OS_UNIX
+private:
+    QFile m_file;
+#endif
+};
+
 QString checkFile(const QString &path, const QString &directory, QStringList &stack)
 {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (canonical.isEmpty())
-        return QStringLiteral("%1 cannot be read").arg(path);
-    if (stack.contains(canonical))
-        return QStringLiteral("%1 depends on itself").arg(QFileInfo(path).fileName());
-    if (stack.size() >= maxDependencyDepth)
-        return QStringLiteral("dependencies nest too deep");
+    // The canonical path finds cycles. It costs a look at every component of the path, so a
+    // file that depends on nothing, the common case, is never resolved.
+    QString canonical;
+    const auto resolveCanonical = [&canonical, &path] {
+        canonical = QFileInfo(path).canonicalFilePath();
+        return !canonical.isEmpty();
+    };
+    if (!stack.isEmpty()) {
+        if (!resolveCanonical())
+            return QStringLiteral("%1 cannot be read").arg(path);
+        if (stack.contains(canonical))
+            return QStringLiteral("%1 depends on itself").arg(QFileInfo(path).fileName());
+        if (stack.size() >= maxDependencyDepth)
+            return QStringLiteral("dependencies nest too deep");
+    }
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const MappedFile file(path);
+    if (!file.opened)
         return QStringLiteral("%1 cannot be read").arg(path);
-    const qint64 size = file.size();
-    if (size < qint64(sizeof magic))
-        return QStringLiteral("too short for a translation file (%1 bytes)").arg(size);
-    const uchar *data = file.map(0, size);
-    if (!data)
+    if (file.size < qint64(sizeof magic))
+        return QStringLiteral("too short for a translation file (%1 bytes)").arg(file.size);
+    if (!file.data)
         return QStringLiteral("%1 cannot be read").arg(path);
 
     QStringList dependencies;
-    const QString problem = checkTranslationData(data, size, &dependencies);
-    file.unmap(const_cast<uchar *>(data));
-    if (!problem.isEmpty())
+    const QString problem = checkTranslationData(file.data, file.size, &dependencies);
+    if (!problem.isEmpty() || dependencies.isEmpty())
         return problem;
 
+    if (canonical.isEmpty() && !resolveCanonical())
+        return QStringLiteral("%1 cannot be read").arg(path);
     stack.append(canonical);
     for (const QString &dependency : qAsConst(dependencies)) {
         const QString resolved = resolveTranslationFile(dependency, directory);
@@ -261,8 +334,9 @@ QString resolveTranslationFile(const QString &fileName, const QString &directory
     QString name = fileName;
     for (;;) {
         for (const QString &candidate : { prefix + name + QStringLiteral(".qm"), prefix + name }) {
+            // isFile() first: for the usual missing "name.qm.qm" one stat answers.
             const QFileInfo info(candidate);
-            if (info.isReadable() && info.isFile())
+            if (info.isFile() && info.isReadable())
                 return candidate;
         }
         const int cut

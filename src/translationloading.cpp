@@ -5,6 +5,7 @@
 #include "qcorvessa.h"
 
 #include "qmcheck.h"
+#include "textmatch.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
@@ -96,7 +97,7 @@ void QCorvessa::loadLanguage(const QString &lan, QString dir)
     const Scan scan = scanDirectory(dir);
     for (const QFileInfo &entry : scan.entries) {
         const QString fileName = entry.fileName();
-        if (fileName.indexOf(suffix, 0, Qt::CaseInsensitive) == -1)
+        if (!corvessa::containsIgnoringCase(fileName, suffix))
             continue;
         if (QTranslator *translator = loadTranslator(fileName, scan.absolutePath))
             QCoreApplication::installTranslator(translator);
