@@ -6,7 +6,7 @@
 #
 #   ./build.sh demo        build and run corvessa-demo (extra arguments go to the demo)
 #   ./build.sh test        build and run the whole test suite
-#   ./build.sh bench       build and run the benchmarks
+#   ./build.sh bench       build and run the benchmarks (extra arguments go to corvessa-bench)
 #   ./build.sh asan|tsan   the test suite built with AddressSanitizer+UBSan, or ThreadSanitizer
 #   ./build.sh valgrind    corvessa-demo and the tests under valgrind memcheck
 #   ./build.sh fuzz [SECONDS]  the libFuzzer harnesses, each for SECONDS (default 60)
@@ -19,9 +19,8 @@ shift || true
 jobs=${JOBS:-$(nproc)}
 
 packages=(cmake make g++ pkg-config qtbase5-dev qttools5-dev-tools qttools5-dev
-          qttranslations5-l10n)
+          qttranslations5-l10n libbenchmark-dev)
 case "$mode" in
-    bench) packages+=(libbenchmark-dev) ;;
     valgrind) packages+=(valgrind) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
 esac
@@ -58,6 +57,12 @@ case "$mode" in
         dir=${BUILD_DIR:-build/release}
         configure_and_build "$dir"
         ctest --test-dir "$dir" -j "$jobs" --output-on-failure "$@"
+        ;;
+    bench)
+        # The benchmarks, each in a fresh process; prints the table of BENCHMARKS.md.
+        dir=${BUILD_DIR:-build/release}
+        configure_and_build "$dir"
+        "$dir/benchmarks/corvessa-bench" "$@"
         ;;
     asan)
         # Every test built with AddressSanitizer and UBSan. The installed-package test builds

@@ -68,9 +68,8 @@ public:
             std::vector<Entry> children;
             for (const auto &child : order[i].node->children)
                 children.push_back({ child.second.get(), child.first });
-            std::stable_sort(children.begin(), children.end(), [](const Entry &a, const Entry &b) {
-                return nameHash(a.name) < nameHash(b.name);
-            });
+            std::stable_sort(children.begin(), children.end(),
+                [](const Entry &a, const Entry &b) { return nameHash(a.name) < nameHash(b.name); });
             childIndex[i].clear();
             for (const Entry &child : children) {
                 childIndex[i].push_back(order.size());
@@ -97,9 +96,9 @@ public:
             }
             appendU32(tree, nameOffset);
             if (entry.node->isFile) {
-                appendU16(tree, 0);     // flags: an uncompressed file
-                appendU16(tree, 0);     // territory: any
-                appendU16(tree, 1);     // language: C
+                appendU16(tree, 0); // flags: an uncompressed file
+                appendU16(tree, 0); // territory: any
+                appendU16(tree, 1); // language: C
                 appendU32(tree, quint32(data.size()));
                 appendU32(data, quint32(entry.node->contents.size()));
                 data += entry.node->contents;

@@ -7,10 +7,10 @@
 // text file. Each input gets a fresh instance, whose registry is then checked and used.
 
 #include "fuzzsupport.h"
+#include "privateaccess.h"
 #include "qmbytes.h"
 #include "qmcheck.h"
 #include "rccbytes.h"
-#include "privateaccess.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QResource>
@@ -45,8 +45,9 @@ QByteArray contentsFor(uint8_t choice, const uint8_t *&at, const uint8_t *end, i
         // Arbitrary bytes with the magic in front, kept only when the check passes them.
         bytes.prepend(qmbytes::magic());
         QStringList dependencies;
-        if (!corvessa::checkTranslationData(reinterpret_cast<const uchar *>(bytes.constData()),
-                bytes.size(), &dependencies).isEmpty()
+        if (!corvessa::checkTranslationData(
+                reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), &dependencies)
+                 .isEmpty()
             || !dependencies.isEmpty())
             bytes[0] = 0;
         return bytes;
@@ -72,8 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const uint8_t choice = *at++;
         const size_t wanted = *at++;
         const size_t nameLength = qMin(wanted, size_t(end - at));
-        const QString name
-            = QString::fromUtf8(reinterpret_cast<const char *>(at), int(nameLength));
+        const QString name = QString::fromUtf8(reinterpret_cast<const char *>(at), int(nameLength));
         at += nameLength;
         const QByteArray contents = contentsFor(choice, at, end, files);
         collection.addFile(QStringLiteral("qm/") + name, contents);

@@ -17,9 +17,8 @@ namespace {
 
 QCorvessa *lan = nullptr;
 QMap<QString, QString> fullMap;
-const QStringList englishNames
-    = { QStringLiteral("Chinese"), QStringLiteral("English"), QStringLiteral("Taiwanese"),
-          QStringLiteral("Russian"), QStringLiteral("Portuguese") };
+const QStringList englishNames = { QStringLiteral("Chinese"), QStringLiteral("English"),
+    QStringLiteral("Taiwanese"), QStringLiteral("Russian"), QStringLiteral("Portuguese") };
 
 bool isSubsetOf(const QMap<QString, QString> &part, const QMap<QString, QString> &whole)
 {
@@ -37,8 +36,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     makeApplication("fuzz_lookups");
     // A host's ":/qm" with a file for every language, so that the map has every key.
     static rccbytes::Collection collection;
-    for (const char *name : { "app_zh_CN.qm", "app_en.qm", "app_zh_TW.qm", "app_ru.qm",
-             "app_pt.qm", "help_pt_BR.qm", "app_.qm" })
+    for (const char *name : { "app_zh_CN.qm", "app_en.qm", "app_zh_TW.qm", "app_ru.qm", "app_pt.qm",
+             "help_pt_BR.qm", "app_.qm" })
         collection.addFile(QStringLiteral("qm/") + QLatin1String(name), qmbytes::minimal());
     static const QByteArray bytes = collection.bytes();
     QResource::registerResource(reinterpret_cast<const uchar *>(bytes.constData()));

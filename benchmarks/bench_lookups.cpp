@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// The lookups of the language table and the language map, in nanoseconds per call, with the
+// heap allocations each call makes.
+
+#include "benchsupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+namespace {
+
+void lookup(benchmark::State &state, const std::function<void(QCorvessa *)> &call)
+{
+    QCorvessa *lan = QCorvessa::self();
+    call(lan); // any first-use work stays out of the count
+    const bench::HeapCount before = bench::heapCount();
+    for (auto _ : state)
+        call(lan);
+    const bench::HeapCount after = bench::heapCount();
+    state.counters["allocations_per_call"]
+        = double(after.allocations - before.allocations) / double(state.iterations());
+}
+
+// The language map of a host with a file for each language, after one switch.
+void languageMap(benchmark::State &state, bool enabledList)
+{
+    rccbytes::Collection collection;
+    for (int i = 0; i < 5; ++i) {
+        collection.addFile(QStringLiteral("qm/app_%1.qm").arg(QLatin1String(bench::suffix(i))),
+            bench::catalogue(10));
+    }
+    bench::registerResourceFolder(collection);
+    QCorvessa *lan = QCorvessa::self();
+    lan->loadAllLanguage();
+    lan->setCurrentLanguage(QStringLiteral("en"));
+    if (enabledList)
+        lan->setCurrentEnabledLanList({ QStringLiteral("zh_CN"), QStringLiteral("en") });
+    lookup(state, [](QCorvessa *lan) { benchmark::DoNotOptimize(lan->getLanguageMap()); });
+}
+
+const bool registered = [] {
+    const QString cn = QStringLiteral("cn"), ru = QStringLiteral("ru"), en = QStringLiteral("en");
+    const QString upperRu = QStringLiteral("RU"), unknown = QStringLiteral("de");
+    const QString fileName = QStringLiteral("app_zh_TW.qm");
+    benchmark::RegisterBenchmark("GetCurrentLanType/lib/cn", lookup,
+        [cn](QCorvessa *lan) { benchmark::DoNotOptimize(lan->GetCurrentLanType(cn)); });
+    benchmark::RegisterBenchmark("GetCurrentLanType/lib/RU", lookup,
+        [upperRu](QCorvessa *lan) { benchmark::DoNotOptimize(lan->GetCurrentLanType(upperRu)); });
+    benchmark::RegisterBenchmark("GetCurrentLanType/lib/de", lookup,
+        [unknown](QCorvessa *lan) { benchmark::DoNotOptimize(lan->GetCurrentLanType(unknown)); });
+    benchmark::RegisterBenchmark("getCurrentSuffixByLan/lib/ru", lookup,
+        [ru](QCorvessa *lan) { benchmark::DoNotOptimize(lan->getCurrentSuffixByLan(ru)); });
+    benchmark::RegisterBenchmark("getLanByLanShortForm/lib/en", lookup,
+        [en](QCorvessa *lan) { benchmark::DoNotOptimize(lan->getLanByLanShortForm(en)); });
+    benchmark::RegisterBenchmark(
+        "getStrLanguagesByTsSuffix/lib/app_zh_TW.qm", lookup, [fileName](QCorvessa *lan) {
+            benchmark::DoNotOptimize(lan->getStrLanguagesByTsSuffix(fileName));
+        });
+    benchmark::RegisterBenchmark("getLanguageMap/lib/all", languageMap, false);
+    benchmark::RegisterBenchmark("getLanguageMap/lib/enabled", languageMap, true);
+    return true;
+}();
+
+} // namespace
