@@ -103,6 +103,46 @@ bool walkMessage(const Block &messages, quint32 offset, std::vector<bool> &good)
     }
 }
 
+// Reads the messages block from its start as messages laid end to end, the way lrelease writes
+// it, and marks where each message begins. Every marked message was read up to its End record
+// with the rules of walkMessage(), so a hash entry that points at a mark needs no walk of its
+// own. Reading in file order is what makes this fast: the hash table visits the messages in
+// hash order, all over the file. Returns false, and the entries are walked one by one, when
+// the block is not laid out that way.
+bool readMessagesInOrder(const Block &messages, std::vector<quint64> &starts)
+{
+    const uchar *m = messages.data;
+    const quint64 size = messages.size;
+    starts.assign(size / 64 + 1, 0);
+    quint64 start = 0;
+    quint64 pos = 0;
+    while (pos < size) {
+        const uchar tag = m[pos++];
+        if (tag == End) {
+            starts[start / 64] |= quint64(1) << (start % 64);
+            start = pos;
+            continue;
+        }
+        if (tag != Translation && tag != Obsolete1 && tag != SourceText && tag != Context
+            && tag != Comment)
+            return false;
+        if (size - pos < 4)
+            return false;
+        if (tag == Obsolete1) {
+            pos += 4;
+            continue;
+        }
+        const quint32 length = readU32(m + pos);
+        pos += 4;
+        if (tag == Translation && length == 0xFFFFFFFFu)
+            continue;
+        if ((tag == Translation && (length & 1)) || length > size - pos)
+            return false;
+        pos += length;
+    }
+    return start == size; // the last message ended with End
+}
+
 QString checkHashesAndMessages(const Block &hashes, const Block &messages)
 {
     if (hashes.size % 8)
@@ -112,7 +152,9 @@ QString checkHashesAndMessages(const Block &hashes, const Block &messages)
     if (!messages.present)
         return QStringLiteral("hash table without messages");
 
-    std::vector<bool> good(messages.size, false);
+    std::vector<quint64> starts;
+    const bool inOrder = readMessagesInOrder(messages, starts);
+    std::vector<bool> good; // for walkMessage(), made when an entry needs a walk
     quint32 previousHash = 0;
     for (quint32 i = 0; i < hashes.size; i += 8) {
         const quint32 hash = readU32(hashes.data + i);
@@ -122,6 +164,10 @@ QString checkHashesAndMessages(const Block &hashes, const Block &messages)
         previousHash = hash;
         if (offset >= messages.size)
             return QStringLiteral("hash entry %1 points past the messages").arg(i / 8);
+        if (inOrder && (starts[offset / 64] >> (offset % 64) & 1))
+            continue;
+        if (good.empty())
+            good.assign(messages.size, false);
         if (!walkMessage(messages, offset, good))
             return QStringLiteral("damaged message at offset %1").arg(offset);
     }
@@ -216,8 +262,8 @@ QString checkDependencies(const Block &block, QStringList *names)
     return QString();
 }
 
-// A file mapped for reading, never copied to the heap. On Unix the pages are mapped in one go,
-// since the check reads all of them, and the mapping goes with the object; elsewhere QFile
+// A file mapped for reading, never copied to the heap; the mapping goes with the object. On
+// Unix it is opened and mapped directly, with no stat or access before it; elsewhere QFile
 // maps it.
 class MappedFile
 {
@@ -235,11 +281,7 @@ public:
             opened = true;
             size = qint64(status.st_size);
             if (size >= 16) {
-                int flags = MAP_PRIVATE;
-#ifdef MAP_POPULATE
-                flags |= MAP_POPULATE;
-#endif
-                void *mapped = ::mmap(nullptr, size_t(size), PROT_READ, flags, fd, 0);
+                void *mapped = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, fd, 0);
                 if (mapped != MAP_FAILED)
                     data = static_cast<const uchar *>(mapped);
             }
