@@ -140,26 +140,33 @@ void loadAllBare(benchmark::State &state, int count)
     }
 }
 
-// loadLanguage() keeps what it installs for the life of the process, with no handle to it, so
-// these run a fixed number of times; the bare loop keeps its translators installed as well.
-int fixedIterations(int count)
+// loadLanguage() keeps what it installs for the life of the process; between iterations the
+// translators of the last call are removed and deleted, for the library and the bare loop
+// alike, so that every call meets the same application.
+template <typename Load> void repeatLoad(benchmark::State &state, Load load)
 {
-    return qMax(10, 4000 / count);
+    bench::trackInstalledTranslators(true);
+    load();
+    bench::deleteTrackedTranslators();
+    for (auto _ : state) {
+        load();
+        state.PauseTiming();
+        bench::deleteTrackedTranslators();
+        state.ResumeTiming();
+    }
+    bench::trackInstalledTranslators(false);
 }
 
 void loadLanguageLib(benchmark::State &state, const QString &dir)
 {
     QCorvessa *lan = QCorvessa::self();
-    lan->loadLanguage(QStringLiteral("ru"), dir);
-    for (auto _ : state)
-        lan->loadLanguage(QStringLiteral("ru"), dir);
+    repeatLoad(state, [lan, &dir] { lan->loadLanguage(QStringLiteral("ru"), dir); });
 }
 
 void loadLanguageBare(benchmark::State &state, const QString &dir, bool readBytes)
 {
-    bareLoadLanguage(QStringLiteral("ru"), dir, readBytes);
-    for (auto _ : state)
-        bareLoadLanguage(QStringLiteral("ru"), dir, readBytes);
+    repeatLoad(
+        state, [&dir, readBytes] { bareLoadLanguage(QStringLiteral("ru"), dir, readBytes); });
 }
 
 // A large catalogue on disk, for the rate of the structure check beside the bare load.
@@ -245,7 +252,6 @@ const bool registered = [] {
         benchmark::RegisterBenchmark(("loadAllLanguage/bare/" + n).constData(), loadAllBare, count)
             ->UseRealTime();
 
-        const int iterations = fixedIterations(count);
         const auto resource = [count](benchmark::State &state, bool lib) {
             registerFiles(count);
             if (lib)
@@ -254,11 +260,9 @@ const bool registered = [] {
                 loadLanguageBare(state, QStringLiteral(":/qm"), false);
         };
         benchmark::RegisterBenchmark(("loadLanguage.resource/lib/" + n).constData(), resource, true)
-            ->Iterations(iterations)
             ->UseRealTime();
         benchmark::RegisterBenchmark(
             ("loadLanguage.resource/bare/" + n).constData(), resource, false)
-            ->Iterations(iterations)
             ->UseRealTime();
 
         const auto disk = [count](benchmark::State &state, int variant) {
@@ -269,13 +273,10 @@ const bool registered = [] {
                 loadLanguageBare(state, dir, variant == 2);
         };
         benchmark::RegisterBenchmark(("loadLanguage.disk/lib/" + n).constData(), disk, 0)
-            ->Iterations(iterations)
             ->UseRealTime();
         benchmark::RegisterBenchmark(("loadLanguage.disk/bare/" + n).constData(), disk, 1)
-            ->Iterations(iterations)
             ->UseRealTime();
         benchmark::RegisterBenchmark(("loadLanguage.disk/bare+read/" + n).constData(), disk, 2)
-            ->Iterations(iterations)
             ->UseRealTime();
     }
     benchmark::RegisterBenchmark("structureCheck/lib/1.5MB", checkLib)->UseRealTime();

@@ -25,17 +25,22 @@ void lookup(benchmark::State &state, const std::function<void(QCorvessa *)> &cal
 // The language map of a host with a file for each language, after one switch.
 void languageMap(benchmark::State &state, bool enabledList)
 {
-    rccbytes::Collection collection;
-    for (int i = 0; i < 5; ++i) {
-        collection.addFile(QStringLiteral("qm/app_%1.qm").arg(QLatin1String(bench::suffix(i))),
-            bench::catalogue(10));
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        rccbytes::Collection collection;
+        for (int i = 0; i < 5; ++i) {
+            collection.addFile(QStringLiteral("qm/app_%1.qm").arg(QLatin1String(bench::suffix(i))),
+                bench::catalogue(10));
+        }
+        bench::registerResourceFolder(collection);
     }
-    bench::registerResourceFolder(collection);
     QCorvessa *lan = QCorvessa::self();
     lan->loadAllLanguage();
     lan->setCurrentLanguage(QStringLiteral("en"));
-    if (enabledList)
-        lan->setCurrentEnabledLanList({ QStringLiteral("zh_CN"), QStringLiteral("en") });
+    lan->setCurrentEnabledLanList(enabledList
+            ? QList<QString> { QStringLiteral("zh_CN"), QStringLiteral("en") }
+            : QList<QString>());
     lookup(state, [](QCorvessa *lan) { benchmark::DoNotOptimize(lan->getLanguageMap()); });
 }
 

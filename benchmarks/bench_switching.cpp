@@ -13,9 +13,14 @@
 
 namespace {
 
-// ":/qm" with k files for English and k for Russian.
+// ":/qm" with k files for English and k for Russian, once per process: the library's and the
+// bare benchmark of a row share the instance and its translators.
 void registerTwoLanguages(int k)
 {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
     const QByteArray contents = bench::catalogue(50);
     rccbytes::Collection collection;
     for (int i = 0; i < k; ++i) {
@@ -87,15 +92,19 @@ void switchBare(benchmark::State &state, int k)
 }
 
 // The host's Chinese file, with Simplified Chinese current: the library puts its own catalogue
-// in front of it; the bare host installs its file alone.
+// in front of it; the bare host installs its file alone. Each run leaves nothing installed.
 void hostLookup(benchmark::State &state, bool withCatalogue, bool hit)
 {
-    rccbytes::Collection collection;
-    collection.addFile(QStringLiteral("qm/app_zh_CN.qm"), bench::catalogue(300));
-    bench::registerResourceFolder(collection);
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        rccbytes::Collection collection;
+        collection.addFile(QStringLiteral("qm/app_zh_CN.qm"), bench::catalogue(300));
+        bench::registerResourceFolder(collection);
+    }
+    QCorvessa *lan = QCorvessa::self();
     QTranslator bare;
     if (withCatalogue) {
-        QCorvessa *lan = QCorvessa::self();
         lan->loadAllLanguage();
         lan->setCurrentLanguage(QStringLiteral("cn"));
         if (translatorMap(lan).value(QStringLiteral("cn")).size() != 2)
@@ -107,6 +116,10 @@ void hostLookup(benchmark::State &state, bool withCatalogue, bool hit)
     const char *source = hit ? "message 150" : "a text the host never translated";
     for (auto _ : state)
         benchmark::DoNotOptimize(QCoreApplication::translate("Host", source));
+    if (withCatalogue) {
+        for (QTranslator *translator : translatorMap(lan).value(QStringLiteral("cn")))
+            QCoreApplication::removeTranslator(translator);
+    }
 }
 
 const bool registered = [] {

@@ -68,6 +68,11 @@ inline void discardInstance(QCorvessa *lan)
     delete lan;
 }
 
+// Notes every translator installed from now on (installtracker.cpp), and removes and deletes
+// those noted so far.
+void trackInstalledTranslators(bool on);
+void deleteTrackedTranslators();
+
 // Heap counters of the calling thread, kept by the malloc family of countingmalloc.cpp.
 struct HeapCount
 {

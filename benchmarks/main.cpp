@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// corvessa-bench runs every benchmark in a fresh process of its own, since the manager, the
-// installed translators and the default locale are process-wide and some operations leave
-// state behind, then prints one table of medians: the library beside the bare Qt calls.
+// corvessa-bench runs every row of its table (an operation at one size, by the library and by
+// bare Qt calls) in a fresh process of its own, since the manager, the installed translators
+// and the default locale are process-wide, then prints one table of medians.
 //
 //   corvessa-bench [--repetitions N] [--filter REGEX]   the table (Markdown), N rounds
 //   corvessa-bench --benchmark_...                      Google Benchmark itself, in-process
@@ -78,9 +78,13 @@ double toNanoseconds(double value, const QString &unit)
     return value;
 }
 
-// Runs one benchmark in a child process and reads its median from the JSON report.
-bool runChild(const QString &name, int repetitions, Result *result)
+// Runs the benchmarks of one row (the library's and the bare one) together in a child process,
+// their repetitions interleaved in random order, and reads each one's median from the report.
+bool runChild(const QStringList &names, int repetitions, QMap<QString, Result> *results)
 {
+    QStringList patterns;
+    for (const QString &name : names)
+        patterns << regexEscaped(name);
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // With TZ unset, glibc looks at /etc/localtime again for every local time it converts,
@@ -91,11 +95,12 @@ bool runChild(const QString &name, int repetitions, Result *result)
         environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
-        { QStringLiteral("--benchmark_filter=^%1$").arg(regexEscaped(name)),
+        { QStringLiteral("--benchmark_filter=^(%1)$").arg(patterns.join(QLatin1Char('|'))),
             QStringLiteral("--benchmark_format=json"),
             QStringLiteral("--benchmark_repetitions=%1").arg(repetitions),
+            QStringLiteral("--benchmark_enable_random_interleaving=true"),
             QStringLiteral("--benchmark_report_aggregates_only=true"),
-            QStringLiteral("--benchmark_min_time=0.2") });
+            QStringLiteral("--benchmark_min_time=0.1") });
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
         return false;
     // Google Benchmark writes NaN for the spread of a counter that never varies; JSON has none.
@@ -113,15 +118,16 @@ bool runChild(const QString &name, int repetitions, Result *result)
             continue;
         if (run.value(QStringLiteral("error_occurred")).toBool())
             return false;
-        result->nanoseconds = toNanoseconds(run.value(QStringLiteral("real_time")).toDouble(),
+        Result result;
+        result.nanoseconds = toNanoseconds(run.value(QStringLiteral("real_time")).toDouble(),
             run.value(QStringLiteral("time_unit")).toString());
         for (auto it = run.constBegin(); it != run.constEnd(); ++it) {
             if (it.value().isDouble() && !fields.contains(it.key()))
-                result->counters.insert(it.key(), it.value().toDouble());
+                result.counters.insert(it.key(), it.value().toDouble());
         }
-        return true;
+        results->insert(plainName(run.value(QStringLiteral("run_name")).toString()), result);
     }
-    return false;
+    return results->size() == names.size();
 }
 
 QString duration(double ns)
@@ -147,7 +153,7 @@ bool bySize(const QString &a, const QString &b)
 
 void printTables(const Results &results, int repetitions)
 {
-    out() << "Medians of " << repetitions << " rounds, each benchmark in a fresh process pinned "
+    out() << "Medians of " << repetitions << " rounds, each row in a fresh process pinned "
           << "to one CPU, TZ=" << qEnvironmentVariable("TZ", QStringLiteral("UTC")) << "; "
           << QSysInfo::prettyProductName() << ", " << QThread::idealThreadCount()
           << " logical CPUs, Qt " << qVersion() << ".\n\n";
@@ -264,25 +270,28 @@ int table(int argc, char **argv)
     const QStringList names = QString::fromUtf8(lister.readAllStandardOutput())
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 
-    // The benchmarks run round after round, each in a process of its own, so that drift in
-    // the machine's speed falls on every row alike; a row reports the median of its rounds,
-    // each round itself the median of three repetitions.
-    QStringList selected;
+    // A row (operation and size) runs in a process of its own, the library's benchmark and
+    // the bare one interleaved in it; the rows run round after round, so that drift in the
+    // machine's speed falls on every row alike. A row reports the median of its rounds, each
+    // round itself the median of five repetitions.
+    QMap<QString, QStringList> rows;
     for (const QString &name : names) {
+        const QStringList parts = plainName(name).split(QLatin1Char('/'));
         if (filter.match(plainName(name)).hasMatch())
-            selected << name;
+            rows[parts.value(0) + QLatin1Char('/') + parts.value(2)] << name;
     }
     QMap<QString, QList<Result>> rounds;
     bool failed = false;
     for (int round = 1; round <= repetitions; ++round) {
         progress() << "round " << round << " of " << repetitions << ": ";
-        for (const QString &name : qAsConst(selected)) {
-            Result result;
-            if (runChild(name, 3, &result)) {
-                rounds[name].append(result);
+        for (auto row = rows.constBegin(); row != rows.constEnd(); ++row) {
+            QMap<QString, Result> measured;
+            if (runChild(row.value(), 5, &measured)) {
+                for (auto it = measured.constBegin(); it != measured.constEnd(); ++it)
+                    rounds[it.key()].append(it.value());
                 progress() << '.';
             } else {
-                progress() << "\n" << plainName(name) << " FAILED\n";
+                progress() << "\n" << row.key() << " FAILED\n";
                 failed = true;
             }
             progress().flush();
@@ -294,7 +303,7 @@ int table(int argc, char **argv)
         QList<Result> runs = it.value();
         std::sort(runs.begin(), runs.end(),
             [](const Result &a, const Result &b) { return a.nanoseconds < b.nanoseconds; });
-        const QStringList parts = plainName(it.key()).split(QLatin1Char('/'));
+        const QStringList parts = it.key().split(QLatin1Char('/'));
         results[parts.value(0)][parts.value(1)][parts.value(2)] = runs.at(runs.size() / 2);
     }
     printTables(results, repetitions);
