@@ -65,41 +65,49 @@ QString at(const char *what, quint64 offset)
     return QStringLiteral("%1 at byte %2").arg(QLatin1String(what)).arg(offset);
 }
 
+enum class Step { Next, End, Bad };
+
+// Reads the message record at pos, which must lie inside the block, and moves pos past it.
+Q_ALWAYS_INLINE Step readRecord(const uchar *m, quint64 size, quint64 &pos)
+{
+    const uchar tag = m[pos++];
+    if (tag == End)
+        return Step::End;
+    if (tag != Translation && tag != Obsolete1 && tag != SourceText && tag != Context
+        && tag != Comment)
+        return Step::Bad;
+    if (size - pos < 4)
+        return Step::Bad;
+    if (tag == Obsolete1) {
+        pos += 4;
+        return Step::Next;
+    }
+    const quint32 length = readU32(m + pos);
+    pos += 4;
+    // An empty translation is stored with the null length 0xFFFFFFFF, which the reader takes
+    // for the end of the message; lrelease goes on with the next record.
+    if (tag == Translation && length == 0xFFFFFFFFu)
+        return Step::Next;
+    if ((tag == Translation && (length & 1)) || length > size - pos)
+        return Step::Bad;
+    pos += length;
+    return Step::Next;
+}
+
 // Walks the records of the message at offset up to its End record. Every record start passed
 // is marked in good: a failed walk fails the whole file, so a marked position is known to lead
 // to an End record, and a message that many hash entries share is walked once.
 bool walkMessage(const Block &messages, quint32 offset, std::vector<bool> &good)
 {
-    const uchar *m = messages.data;
-    const quint64 size = messages.size;
-    quint64 pos = offset;
-    for (;;) {
-        if (pos >= size)
+    for (quint64 pos = offset;;) {
+        if (pos >= messages.size)
             return false;
         if (good[pos])
             return true;
         good[pos] = true;
-        const uchar tag = m[pos++];
-        if (tag == End)
-            return true;
-        if (tag != Translation && tag != Obsolete1 && tag != SourceText && tag != Context
-            && tag != Comment)
-            return false;
-        if (size - pos < 4)
-            return false;
-        if (tag == Obsolete1) {
-            pos += 4;
-            continue;
-        }
-        const quint32 length = readU32(m + pos);
-        pos += 4;
-        // An empty translation is stored with the null length 0xFFFFFFFF, which the reader
-        // takes for the end of the message; lrelease goes on with the next record.
-        if (tag == Translation && length == 0xFFFFFFFFu)
-            continue;
-        if ((tag == Translation && (length & 1)) || length > size - pos)
-            return false;
-        pos += length;
+        const Step step = readRecord(messages.data, messages.size, pos);
+        if (step != Step::Next)
+            return step == Step::End;
     }
 }
 
@@ -111,36 +119,18 @@ bool walkMessage(const Block &messages, quint32 offset, std::vector<bool> &good)
 // the block is not laid out that way.
 bool readMessagesInOrder(const Block &messages, std::vector<quint64> &starts)
 {
-    const uchar *m = messages.data;
-    const quint64 size = messages.size;
-    starts.assign(size / 64 + 1, 0);
+    starts.assign(messages.size / 64 + 1, 0);
     quint64 start = 0;
-    quint64 pos = 0;
-    while (pos < size) {
-        const uchar tag = m[pos++];
-        if (tag == End) {
+    for (quint64 pos = 0; pos < messages.size;) {
+        const Step step = readRecord(messages.data, messages.size, pos);
+        if (step == Step::Bad)
+            return false;
+        if (step == Step::End) {
             starts[start / 64] |= quint64(1) << (start % 64);
             start = pos;
-            continue;
         }
-        if (tag != Translation && tag != Obsolete1 && tag != SourceText && tag != Context
-            && tag != Comment)
-            return false;
-        if (size - pos < 4)
-            return false;
-        if (tag == Obsolete1) {
-            pos += 4;
-            continue;
-        }
-        const quint32 length = readU32(m + pos);
-        pos += 4;
-        if (tag == Translation && length == 0xFFFFFFFFu)
-            continue;
-        if ((tag == Translation && (length & 1)) || length > size - pos)
-            return false;
-        pos += length;
     }
-    return start == size; // the last message ended with End
+    return start == messages.size; // the last message ended with End
 }
 
 QString checkHashesAndMessages(const Block &hashes, const Block &messages)
