@@ -98,13 +98,13 @@ private:
     {
         const QString dir = m_root.filePath(QStringLiteral("case%1").arg(++m_cases));
         QDir().mkpath(dir);
-        for (const QString &spec : files) {
-            if (spec.endsWith(QLatin1Char('/'))) {
-                QDir(dir).mkpath(spec);
+        for (const QString &entry : files) {
+            if (entry.endsWith(QLatin1Char('/'))) {
+                QDir(dir).mkpath(entry);
                 continue;
             }
-            const QString name = spec.section(QLatin1Char('='), 0, 0);
-            const QString from = spec.section(QLatin1Char('='), 1);
+            const QString name = entry.section(QLatin1Char('='), 0, 0);
+            const QString from = entry.section(QLatin1Char('='), 1);
             const QString target = dir + QLatin1Char('/') + name;
             if (from == QLatin1String("!")) {
                 QFile file(target);

@@ -244,9 +244,9 @@ private Q_SLOTS:
         QFETCH(QStringList, files);
         QFETCH(QString, reason);
         QTemporaryDir dir;
-        for (const QString &spec : files) {
-            const QString name = spec.section(QLatin1Char('='), 0, 0);
-            const QString dependency = spec.section(QLatin1Char('='), 1);
+        for (const QString &entry : files) {
+            const QString name = entry.section(QLatin1Char('='), 0, 0);
+            const QString dependency = entry.section(QLatin1Char('='), 1);
             QByteArray bytes = minimal();
             if (dependency == QLatin1String("!"))
                 bytes.chop(1);
