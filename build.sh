@@ -10,6 +10,7 @@
 #   ./build.sh asan|tsan   the test suite built with AddressSanitizer+UBSan, or ThreadSanitizer
 #   ./build.sh valgrind    corvessa-demo and the tests under valgrind memcheck
 #   ./build.sh fuzz [SECONDS]  the libFuzzer harnesses, each for SECONDS (default 60)
+#   ./build.sh setup       only install the Debian packages of every mode
 #
 # BUILD_DIR (default build/<mode>) and JOBS (default: the number of cores) may be set.
 set -euo pipefail
@@ -23,6 +24,7 @@ packages=(cmake make g++ pkg-config qtbase5-dev qttools5-dev-tools qttools5-dev
 case "$mode" in
     valgrind) packages+=(valgrind) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    setup) packages+=(valgrind clang libclang-rt-14-dev) ;;
 esac
 
 install_missing() {
@@ -48,6 +50,9 @@ configure_and_build() {
 }
 
 case "$mode" in
+    setup)
+        # Only the packages, for every mode at once (one apt-get update).
+        ;;
     demo)
         dir=${BUILD_DIR:-build/release}
         configure_and_build "$dir" -DCORVESSA_TESTS=OFF -DCORVESSA_BENCHMARKS=OFF
@@ -160,7 +165,7 @@ case "$mode" in
         exit $status
         ;;
     *)
-        echo "usage: $0 demo|test|bench|asan|tsan|valgrind|fuzz" >&2
+        echo "usage: $0 demo|test|bench|asan|tsan|valgrind|fuzz|setup" >&2
         exit 2
         ;;
 esac
