@@ -307,27 +307,12 @@ private:
 #endif
 };
 
-QString checkFile(const QString &path, const QString &directory, QStringList &stack)
-{
-    // The canonical path finds cycles. It costs a look at every component of the path, so a
-    // file that depends on nothing, the common case, is never resolved.
-    QString canonical;
-    const auto resolveCanonical = [&canonical, &path] {
-        canonical = QFileInfo(path).canonicalFilePath();
-        return !canonical.isEmpty();
-    };
-    if (!stack.isEmpty()) {
-        if (!resolveCanonical())
-            return QStringLiteral("%1 cannot be read").arg(path);
-        if (stack.contains(canonical))
-            return QStringLiteral("%1 depends on itself").arg(QFileInfo(path).fileName());
-        if (stack.size() >= maxDependencyDepth)
-            return QStringLiteral("dependencies nest too deep");
-    }
+QString checkFile(const QString &path, const QString &directory, QStringList &stack);
 
-    const MappedFile file(path);
-    if (!file.opened)
-        return QStringLiteral("%1 cannot be read").arg(path);
+// Checks an opened file: its bytes, then every catalogue it depends on.
+QString checkOpenedFile(const MappedFile &file, const QString &path, const QString &directory,
+    QStringList &stack, QString canonical)
+{
     if (file.size < qint64(sizeof magic))
         return QStringLiteral("too short for a translation file (%1 bytes)").arg(file.size);
     if (!file.data)
@@ -338,7 +323,11 @@ QString checkFile(const QString &path, const QString &directory, QStringList &st
     if (!problem.isEmpty() || dependencies.isEmpty())
         return problem;
 
-    if (canonical.isEmpty() && !resolveCanonical())
+    // The canonical path finds cycles. It costs a look at every component of the path, so a
+    // file that depends on nothing, the common case, is never resolved.
+    if (canonical.isEmpty())
+        canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
         return QStringLiteral("%1 cannot be read").arg(path);
     stack.append(canonical);
     for (const QString &dependency : qAsConst(dependencies)) {
@@ -353,9 +342,29 @@ QString checkFile(const QString &path, const QString &directory, QStringList &st
     return QString();
 }
 
-} // namespace
+QString checkFile(const QString &path, const QString &directory, QStringList &stack)
+{
+    QString canonical;
+    if (!stack.isEmpty()) {
+        canonical = QFileInfo(path).canonicalFilePath();
+        if (canonical.isEmpty())
+            return QStringLiteral("%1 cannot be read").arg(path);
+        if (stack.contains(canonical))
+            return QStringLiteral("%1 depends on itself").arg(QFileInfo(path).fileName());
+        if (stack.size() >= maxDependencyDepth)
+            return QStringLiteral("dependencies nest too deep");
+    }
+    const MappedFile file(path);
+    if (!file.opened)
+        return QStringLiteral("%1 cannot be read").arg(path);
+    return checkOpenedFile(file, path, directory, stack, canonical);
+}
 
-QString resolveTranslationFile(const QString &fileName, const QString &directory)
+// Calls accept(candidate) for the files QTranslator::load(fileName, directory) would try, in
+// its order, until accept() returns true: fileName + ".qm", then fileName, then the same for
+// fileName cut at its last '_' or '.', and so on. Returns whether one was accepted.
+template <typename Accept>
+bool forEachCandidate(const QString &fileName, const QString &directory, Accept accept)
 {
     QString prefix;
     if (QFileInfo(fileName).isRelative() && !directory.isEmpty()) {
@@ -365,18 +374,51 @@ QString resolveTranslationFile(const QString &fileName, const QString &directory
     }
     QString name = fileName;
     for (;;) {
-        for (const QString &candidate : { prefix + name + QStringLiteral(".qm"), prefix + name }) {
-            // isFile() first: for the usual missing "name.qm.qm" one stat answers.
-            const QFileInfo info(candidate);
-            if (info.isFile() && info.isReadable())
-                return candidate;
-        }
+        if (accept(prefix + name + QStringLiteral(".qm")) || accept(prefix + name))
+            return true;
         const int cut
             = qMax(name.lastIndexOf(QLatin1Char('_')), name.lastIndexOf(QLatin1Char('.')));
         if (cut <= 0)
-            return QString();
+            return false;
         name.truncate(cut);
     }
+}
+
+} // namespace
+
+QString resolveTranslationFile(const QString &fileName, const QString &directory)
+{
+    QString found;
+    forEachCandidate(fileName, directory, [&found](const QString &candidate) {
+        // isFile() first: for the usual missing "name.qm.qm" one stat answers.
+        const QFileInfo info(candidate);
+        if (!info.isFile() || !info.isReadable())
+            return false;
+        found = candidate;
+        return true;
+    });
+    return found;
+}
+
+QString checkTranslationFileToLoad(
+    const QString &fileName, const QString &directory, QString *resolved)
+{
+    // Opening a candidate is the test that it is a readable file: one call for a missing one,
+    // and the file that opens is the one checked, with no second look at it.
+    QString problem;
+    const bool found = forEachCandidate(fileName, directory, [&](const QString &candidate) {
+        const MappedFile file(candidate);
+        if (!file.opened)
+            return false;
+        *resolved = candidate;
+        QStringList stack;
+        problem = checkOpenedFile(file, candidate, directory, stack, QString());
+        return true;
+    });
+    if (found)
+        return problem;
+    resolved->clear();
+    return QStringLiteral("no file to load for %1").arg(fileName);
 }
 
 QString checkTranslationData(const uchar *data, qint64 size, QStringList *dependencies)

@@ -28,6 +28,13 @@ QString checkTranslationData(const uchar *data, qint64 size, QStringList *depend
 // otherwise why not. The file is mapped, not read into memory.
 QString checkTranslationFile(const QString &path, const QString &directory);
 
+// Finds the file that QTranslator::load(fileName, directory) opens, as
+// resolveTranslationFile() does but by opening the candidates, and checks it as
+// checkTranslationFile() does. Sets resolved to that file, or empty when there is none (which
+// is a problem too). Returns an empty string when it and its dependencies are sound.
+QString checkTranslationFileToLoad(
+    const QString &fileName, const QString &directory, QString *resolved);
+
 } // namespace corvessa
 
 #endif // CORVESSA_QMCHECK_H

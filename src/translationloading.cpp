@@ -52,8 +52,7 @@ QTranslator *loadTranslator(const QString &fileName, const QString &absolutePath
 {
     QString checked;
     if (!absolutePath.startsWith(QLatin1Char(':'))) {
-        checked = corvessa::resolveTranslationFile(fileName, absolutePath);
-        if (checked.isEmpty() || !corvessa::checkTranslationFile(checked, absolutePath).isEmpty())
+        if (!corvessa::checkTranslationFileToLoad(fileName, absolutePath, &checked).isEmpty())
             return nullptr;
     }
     auto *translator = new QTranslator(nullptr);

@@ -12,6 +12,8 @@
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace qmbytes;
 
 namespace {
@@ -263,22 +265,44 @@ private Q_SLOTS:
             QVERIFY2(problem.contains(reason), qPrintable(problem));
     }
 
+    // Both ways of finding the file, by looking and by opening, name the file Qt opens.
+    void resolvesTheFileQtOpens_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("name.qm.qm before name.qm") << "app_en.qm"
+                                                   << "app_en.qm.qm";
+        QTest::newRow("cut at '_' until a file is found") << "base_de_DE"
+                                                          << "base.qm";
+        QTest::newRow("a directory is no file") << "folder_en.qm"
+                                                << "";
+        QTest::newRow("a FIFO is no file, and does not stall") << "pipe_ru"
+                                                               << "pipe.qm";
+        QTest::newRow("nothing") << "nothing"
+                                 << "";
+    }
+
     void resolvesTheFileQtOpens()
     {
+        QFETCH(QString, fileName);
+        QFETCH(QString, expected);
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath("app_en.qm"), minimal()));
         QVERIFY(writeFile(dir.filePath("app_en.qm.qm"), minimal()));
         QVERIFY(writeFile(dir.filePath("base.qm"), minimal()));
-        QDir(dir.path()).mkdir(QStringLiteral("folder_en.qm"));
-        QCOMPARE(corvessa::resolveTranslationFile("app_en.qm", dir.path()),
-            dir.filePath("app_en.qm.qm"));
-        QCOMPARE(
-            corvessa::resolveTranslationFile("base_de_DE", dir.path()), dir.filePath("base.qm"));
-        QCOMPARE(corvessa::resolveTranslationFile("folder_en.qm", dir.path()), QString());
-        QCOMPARE(corvessa::resolveTranslationFile("nothing", dir.path()), QString());
+        QVERIFY(writeFile(dir.filePath("pipe.qm"), minimal()));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder_en.qm")));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe_ru.qm")).constData(), 0600), 0);
+        const QString path = expected.isEmpty() ? QString() : dir.filePath(expected);
+
+        QCOMPARE(corvessa::resolveTranslationFile(fileName, dir.path()), path);
+        QString opened;
+        const QString problem = corvessa::checkTranslationFileToLoad(fileName, dir.path(), &opened);
+        QCOMPARE(opened, path);
+        QCOMPARE(problem.isEmpty(), !path.isEmpty());
         QTranslator translator;
-        QVERIFY(translator.load("app_en.qm", dir.path()));
-        QCOMPARE(translator.filePath(), dir.filePath("app_en.qm.qm"));
+        QCOMPARE(translator.load(fileName, dir.path()), !path.isEmpty());
+        QCOMPARE(translator.filePath(), path);
     }
 
     void everyTruncationIsRefusedOrSafe()

@@ -148,9 +148,9 @@ int tryDirectory(QCorvessa *lan, const QString &dirPath, const QString &key, con
                   << '\n';
             continue;
         }
-        const QString problem = corvessa::checkTranslationFile(
-            corvessa::resolveTranslationFile(file.fileName(), dir.absolutePath()),
-            dir.absolutePath());
+        QString checked;
+        const QString problem
+            = corvessa::checkTranslationFileToLoad(file.fileName(), dir.absolutePath(), &checked);
         if (!problem.isEmpty()) {
             out() << "  refused    " << file.fileName() << ": " << problem << '\n';
             continue;
