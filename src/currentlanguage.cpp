@@ -33,17 +33,16 @@ void QCorvessa::setCurrentLanguage(QString lan)
         QCoreApplication::installTranslator(translator);
 
     // The map depends only on the registry's keys, but is rebuilt on each switch. Of several
-    // keys with one display name the last in key order stays. Each name is the one that
-    // getLanByLanShortForm(key) gives, read from the table directly: registry keys are lower
-    // case already (and no character that toLower() leaves alone lowers to a letter of the
-    // table's keys), and the empty key stands for Simplified Chinese.
+    // keys with one display name the last in key order stays. Each name is what
+    // getLanByLanShortForm(key) gives, by the same lookup without the call's copies: the empty
+    // key stands for Simplified Chinese, and an unknown key has the empty name.
     static const QString simplifiedChinese = QStringLiteral("cn");
     const QString notFound = QStringLiteral("");
     m_languageMap.clear();
     for (auto key = m_translatorMap.keyBegin(); key != m_translatorMap.keyEnd(); ++key) {
-        const auto row = m_sTypeInfoMap.constFind(key->isEmpty() ? simplifiedChinese : *key);
-        m_languageMap.insert(
-            row == m_sTypeInfoMap.constEnd() ? notFound : (*row)->displayName, *key);
+        const tagLanTypeInfo *row
+            = corvessa::findByKey(m_sTypeInfoMap, key->isEmpty() ? simplifiedChinese : *key);
+        m_languageMap.insert(row ? row->displayName : notFound, *key);
     }
 }
 

@@ -45,22 +45,6 @@ QString notFound()
     return QStringLiteral("");
 }
 
-// Whether toLower() would leave text as it is, decided without making the copy it returns.
-bool isPlainLowerCase(const QString &text)
-{
-    for (QChar c : text) {
-        if (c.unicode() >= 0x80 || (c.unicode() >= 'A' && c.unicode() <= 'Z'))
-            return false;
-    }
-    return true;
-}
-
-const tagLanTypeInfo *findByKey(const QMap<QString, tagLanTypeInfo *> &index, const QString &lan)
-{
-    const auto it = index.constFind(isPlainLowerCase(lan) ? lan : lan.toLower());
-    return it == index.constEnd() ? nullptr : it.value();
-}
-
 } // namespace
 
 // Returns the type of the language key lan (any letter case); an empty lan stands for the
@@ -69,14 +53,14 @@ LanguageType_E QCorvessa::GetCurrentLanType(QString lan)
 {
     if (lan.isEmpty())
         lan = m_currentLanguage;
-    const tagLanTypeInfo *row = findByKey(m_sTypeInfoMap, lan);
+    const tagLanTypeInfo *row = corvessa::findByKey(m_sTypeInfoMap, lan);
     return row ? row->type : LAN_NONE;
 }
 
 // Returns the translation-file suffix of the language key lan, such as "zh_CN" for "cn".
 QString QCorvessa::getCurrentSuffixByLan(QString lan)
 {
-    const tagLanTypeInfo *row = findByKey(m_sTypeInfoMap, lan);
+    const tagLanTypeInfo *row = corvessa::findByKey(m_sTypeInfoMap, lan);
     return row ? row->tsSuffix : notFound();
 }
 
@@ -86,7 +70,7 @@ QString QCorvessa::getLanByLanShortForm(QString lan)
 {
     if (lan.isEmpty())
         lan = QStringLiteral("CN");
-    const tagLanTypeInfo *row = findByKey(m_sTypeInfoMap, lan);
+    const tagLanTypeInfo *row = corvessa::findByKey(m_sTypeInfoMap, lan);
     return row ? row->displayName : notFound();
 }
 

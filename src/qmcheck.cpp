@@ -111,28 +111,6 @@ bool walkMessage(const Block &messages, quint32 offset, std::vector<bool> &good)
     }
 }
 
-// Reads the messages block from its start as messages laid end to end, the way lrelease writes
-// it, and marks where each message begins. Every marked message was read up to its End record
-// with the rules of walkMessage(), so a hash entry that points at a mark needs no walk of its
-// own. Reading in file order is what makes this fast: the hash table visits the messages in
-// hash order, all over the file. Returns false, and the entries are walked one by one, when
-// the block is not laid out that way.
-bool readMessagesInOrder(const Block &messages, std::vector<quint64> &starts)
-{
-    starts.assign(messages.size / 64 + 1, 0);
-    quint64 start = 0;
-    for (quint64 pos = 0; pos < messages.size;) {
-        const Step step = readRecord(messages.data, messages.size, pos);
-        if (step == Step::Bad)
-            return false;
-        if (step == Step::End) {
-            starts[start / 64] |= quint64(1) << (start % 64);
-            start = pos;
-        }
-    }
-    return start == messages.size; // the last message ended with End
-}
-
 QString checkHashesAndMessages(const Block &hashes, const Block &messages)
 {
     if (hashes.size % 8)
@@ -142,9 +120,7 @@ QString checkHashesAndMessages(const Block &hashes, const Block &messages)
     if (!messages.present)
         return QStringLiteral("hash table without messages");
 
-    std::vector<quint64> starts;
-    const bool inOrder = readMessagesInOrder(messages, starts);
-    std::vector<bool> good; // for walkMessage(), made when an entry needs a walk
+    std::vector<bool> good(messages.size, false);
     quint32 previousHash = 0;
     for (quint32 i = 0; i < hashes.size; i += 8) {
         const quint32 hash = readU32(hashes.data + i);
@@ -154,10 +130,6 @@ QString checkHashesAndMessages(const Block &hashes, const Block &messages)
         previousHash = hash;
         if (offset >= messages.size)
             return QStringLiteral("hash entry %1 points past the messages").arg(i / 8);
-        if (inOrder && (starts[offset / 64] >> (offset % 64) & 1))
-            continue;
-        if (good.empty())
-            good.assign(messages.size, false);
         if (!walkMessage(messages, offset, good))
             return QStringLiteral("damaged message at offset %1").arg(offset);
     }
@@ -270,7 +242,7 @@ public:
         if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
             opened = true;
             size = qint64(status.st_size);
-            if (size >= 16) {
+            if (size >= qint64(sizeof magic)) {
                 void *mapped = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, fd, 0);
                 if (mapped != MAP_FAILED)
                     data = static_cast<const uchar *>(mapped);
@@ -283,7 +255,7 @@ public:
             return;
         opened = true;
         size = m_file.size();
-        if (size >= 16)
+        if (size >= qint64(sizeof magic))
             data = m_file.map(0, size);
 #endif
     }

@@ -1,12 +1,34 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// The substring test, letter case ignored, that the catalogue, the loading and the map filter
-// share. Internal to the library.
+// Matching with letter case ignored, internal to the library: the key lookup of the language
+// table, which the lookups and the language map share, and the substring test of the
+// catalogue, the loading and the map filter.
 #ifndef CORVESSA_TEXTMATCH_H
 #define CORVESSA_TEXTMATCH_H
 
+#include <QtCore/QMap>
 #include <QtCore/QString>
 
+struct tagLanTypeInfo;
+
 namespace corvessa {
+
+// Whether toLower() would leave text as it is, decided without making the copy it returns.
+inline bool isPlainLowerCase(const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80 || (c.unicode() >= 'A' && c.unicode() <= 'Z'))
+            return false;
+    }
+    return true;
+}
+
+// The row of the language table whose key is lan in any letter case, or null.
+inline const tagLanTypeInfo *findByKey(
+    const QMap<QString, tagLanTypeInfo *> &index, const QString &lan)
+{
+    const auto it = index.constFind(isPlainLowerCase(lan) ? lan : lan.toLower());
+    return it == index.constEnd() ? nullptr : it.value();
+}
 
 /*
  * Whether text contains part, letter case ignored: exactly
@@ -22,16 +44,6 @@ inline bool containsIgnoringCase(const QString &text, const QString &part)
     const int partSize = part.size();
     if (partSize == 0)
         return true;
-    ushort folded[16];
-    if (partSize > 16)
-        return text.indexOf(part, 0, Qt::CaseInsensitive) != -1;
-    const QChar *p = part.constData();
-    for (int i = 0; i < partSize; ++i) {
-        const ushort u = p[i].unicode();
-        if (u >= 0x80)
-            return text.indexOf(part, 0, Qt::CaseInsensitive) != -1;
-        folded[i] = (u >= 'A' && u <= 'Z') ? ushort(u + ('a' - 'A')) : u;
-    }
     const auto fold = [](ushort u) -> ushort {
         if (u < 0x80)
             return (u >= 'A' && u <= 'Z') ? ushort(u + ('a' - 'A')) : u;
@@ -41,6 +53,15 @@ inline bool containsIgnoringCase(const QString &text, const QString &part)
             return 'k';
         return 0xFFFF; // folds to no ASCII character
     };
+    ushort folded[16];
+    if (partSize > 16)
+        return text.indexOf(part, 0, Qt::CaseInsensitive) != -1;
+    const QChar *p = part.constData();
+    for (int i = 0; i < partSize; ++i) {
+        if (p[i].unicode() >= 0x80)
+            return text.indexOf(part, 0, Qt::CaseInsensitive) != -1;
+        folded[i] = fold(p[i].unicode());
+    }
     const QChar *t = text.constData();
     for (int start = 0, last = text.size() - partSize; start <= last; ++start) {
         int i = 0;
