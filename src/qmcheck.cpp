@@ -2,14 +2,19 @@
 
 #include "qmcheck.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+#include <QtCore/QSet>
 
+#include <cerrno>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -39,9 +44,6 @@ enum Record : uchar {
     Context = 7,
     Comment = 8,
 };
-
-// Dependencies nest at most this deep; lrelease writes one level.
-const int maxDependencyDepth = 32;
 
 quint32 readU32(const uchar *p)
 {
@@ -111,25 +113,67 @@ bool walkMessage(const Block &messages, quint32 offset, std::vector<bool> &good)
     }
 }
 
+// Whether a lookup can ever reach each hash entry. QTranslator binary-searches the table for
+// the hash of the text asked for, steps back to the first entry of the run of equal hashes it
+// landed in and walks that run. In a sorted table that reaches every entry but those of hash 0,
+// which no text has (a computed hash of 0 becomes 1); in an unsorted one the search may never
+// land in some runs. Qt never reads the message of an unreachable entry.
+std::vector<bool> reachableEntries(const Block &hashes)
+{
+    const quint32 count = hashes.size / 8;
+    const auto hashAt = [&](quint32 i) { return readU32(hashes.data + 8 * quint64(i)); };
+    std::vector<bool> reachable(count, true);
+    bool sorted = true;
+    for (quint32 i = 1; i < count && sorted; ++i)
+        sorted = hashAt(i - 1) <= hashAt(i);
+    if (!sorted) {
+        std::vector<quint32> runStart(count);
+        for (quint32 i = 0; i < count; ++i)
+            runStart[i] = i > 0 && hashAt(i) == hashAt(i - 1) ? runStart[i - 1] : i;
+        for (quint32 i = 0; i < count; ++i) {
+            const quint32 h = hashAt(i);
+            qint64 low = 0;
+            qint64 high = qint64(count) - 1;
+            qint64 landed = -1;
+            while (low <= high) {
+                const qint64 middle = low + (high - low) / 2;
+                const quint32 hash = hashAt(quint32(middle));
+                if (hash == h) {
+                    landed = middle;
+                    break;
+                }
+                if (hash < h)
+                    low = middle + 1;
+                else
+                    high = middle - 1;
+            }
+            reachable[i] = landed >= 0 && runStart[quint32(landed)] == runStart[i];
+        }
+    }
+    for (quint32 i = 0; i < count; ++i) {
+        if (hashAt(i) == 0)
+            reachable[i] = false;
+    }
+    return reachable;
+}
+
 QString checkHashesAndMessages(const Block &hashes, const Block &messages)
 {
     if (hashes.size % 8)
         return QStringLiteral("hash table length %1 is not a multiple of 8").arg(hashes.size);
     if (hashes.size == 0)
         return QString();
-    if (!messages.present)
-        return QStringLiteral("hash table without messages");
 
+    const std::vector<bool> reachable = reachableEntries(hashes);
     std::vector<bool> good(messages.size, false);
-    quint32 previousHash = 0;
-    for (quint32 i = 0; i < hashes.size; i += 8) {
-        const quint32 hash = readU32(hashes.data + i);
-        const quint32 offset = readU32(hashes.data + i + 4);
-        if (hash < previousHash)
-            return QStringLiteral("hash table is not sorted at entry %1").arg(i / 8);
-        previousHash = hash;
+    for (quint32 i = 0; i < hashes.size / 8; ++i) {
+        if (!reachable[i])
+            continue;
+        if (!messages.present)
+            return QStringLiteral("hash table without messages");
+        const quint32 offset = readU32(hashes.data + 8 * quint64(i) + 4);
         if (offset >= messages.size)
-            return QStringLiteral("hash entry %1 points past the messages").arg(i / 8);
+            return QStringLiteral("hash entry %1 points past the messages").arg(i);
         if (!walkMessage(messages, offset, good))
             return QStringLiteral("damaged message at offset %1").arg(offset);
     }
@@ -203,6 +247,7 @@ QString checkNumerusRules(const Block &rules)
     return QString();
 }
 
+// One Dependencies block: a run of non-empty UTF-16 names, each with its byte length.
 QString checkDependencies(const Block &block, QStringList *names)
 {
     const uchar *d = block.data;
@@ -224,112 +269,98 @@ QString checkDependencies(const Block &block, QStringList *names)
     return QString();
 }
 
-// A file mapped for reading, never copied to the heap; the mapping goes with the object. On
-// Unix it is opened and mapped directly, with no stat or access before it; elsewhere QFile
-// maps it.
-class MappedFile
+// The bytes of one file, read whole with one read, and what tells it from every other file.
+struct FileBytes
 {
-public:
-    explicit MappedFile(const QString &path)
-    {
-#ifdef Q_OS_UNIX
-        // O_NONBLOCK: a FIFO named like a catalogue must not stall the check.
-        const int fd
-            = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0)
-            return;
-        struct stat status;
-        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-            opened = true;
-            size = qint64(status.st_size);
-            if (size >= qint64(sizeof magic)) {
-                void *mapped = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, fd, 0);
-                if (mapped != MAP_FAILED)
-                    data = static_cast<const uchar *>(mapped);
-            }
-        }
-        ::close(fd);
-#else
-        m_file.setFileName(path);
-        if (!m_file.open(QIODevice::ReadOnly))
-            return;
-        opened = true;
-        size = m_file.size();
-        if (size >= qint64(sizeof magic))
-            data = m_file.map(0, size);
-#endif
-    }
-    ~MappedFile()
-    {
-#ifdef Q_OS_UNIX
-        if (data)
-            ::munmap(const_cast<uchar *>(data), size_t(size));
-#endif
-    }
-    MappedFile(const MappedFile &) = delete;
-    MappedFile &operator=(const MappedFile &) = delete;
-
-    bool opened = false;
-    qint64 size = 0;
-    const uchar *data = nullptr;
-
-#ifndef Q_OS_UNIX
-private:
-    QFile m_file;
-#endif
+    QByteArray bytes;
+    QString identity;
 };
 
-QString checkFile(const QString &path, const QString &directory, QStringList &stack);
+enum class Open {
+    Missing, // no such file, or no file: QTranslator passes over such a candidate
+    Failed, // it is there and cannot be read: refused
+    Read,
+};
 
-// Checks an opened file: its bytes, then every catalogue it depends on.
-QString checkOpenedFile(const MappedFile &file, const QString &path, const QString &directory,
-    QStringList &stack, QString canonical)
+// Reads the file at path. On Unix it is opened once and read from the descriptor, with no look
+// at the path before or after, so the bytes are those of the one file that was opened; reading
+// rather than mapping means a file cut short meanwhile cannot fault the reader.
+Open readFile(const QString &path, FileBytes *file, QString *problem)
 {
-    if (file.size < qint64(sizeof magic))
-        return QStringLiteral("too short for a translation file (%1 bytes)").arg(file.size);
-    if (!file.data)
-        return QStringLiteral("%1 cannot be read").arg(path);
-
-    QStringList dependencies;
-    const QString problem = checkTranslationData(file.data, file.size, &dependencies);
-    if (!problem.isEmpty() || dependencies.isEmpty())
-        return problem;
-
-    // The canonical path finds cycles. It costs a look at every component of the path, so a
-    // file that depends on nothing, the common case, is never resolved.
-    if (canonical.isEmpty())
-        canonical = QFileInfo(path).canonicalFilePath();
-    if (canonical.isEmpty())
-        return QStringLiteral("%1 cannot be read").arg(path);
-    stack.append(canonical);
-    for (const QString &dependency : qAsConst(dependencies)) {
-        const QString resolved = resolveTranslationFile(dependency, directory);
-        if (resolved.isEmpty())
-            return QStringLiteral("dependency %1 not found").arg(dependency);
-        const QString nested = checkFile(resolved, directory, stack);
-        if (!nested.isEmpty())
-            return QStringLiteral("dependency %1: %2").arg(dependency, nested);
+    if (path.startsWith(QLatin1Char(':'))) {
+        // The resources: part of a binary, never replaced while the process runs.
+        const QFileInfo info(path);
+        if (!info.isFile())
+            return Open::Missing;
+        QFile resource(path);
+        if (!resource.open(QIODevice::ReadOnly)) {
+            *problem = QStringLiteral("%1 cannot be read").arg(path);
+            return Open::Failed;
+        }
+        file->bytes = resource.readAll();
+        file->identity = QDir::cleanPath(path);
+        return Open::Read;
     }
-    stack.removeLast();
-    return QString();
-}
-
-QString checkFile(const QString &path, const QString &directory, QStringList &stack)
-{
-    QString canonical;
-    if (!stack.isEmpty()) {
-        canonical = QFileInfo(path).canonicalFilePath();
-        if (canonical.isEmpty())
-            return QStringLiteral("%1 cannot be read").arg(path);
-        if (stack.contains(canonical))
-            return QStringLiteral("%1 depends on itself").arg(QFileInfo(path).fileName());
-        if (stack.size() >= maxDependencyDepth)
-            return QStringLiteral("dependencies nest too deep");
+#ifdef Q_OS_UNIX
+    // O_NONBLOCK: a FIFO named like a catalogue must not stall the check, nor a file whose
+    // lease another process holds.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR || error == ELOOP || error == ENAMETOOLONG)
+            return Open::Missing;
+        *problem = QStringLiteral("%1 cannot be opened (%2)")
+                       .arg(path, QString::fromLocal8Bit(std::strerror(error)));
+        return Open::Failed;
     }
-    const MappedFile file(path);
-    if (!file.opened)
-        return QStringLiteral("%1 cannot be read").arg(path);
-    return checkOpenedFile(file, path, directory, stack, canonical);
+    struct FdCloser
+    {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer { fd };
+    struct stat status;
+    if (::fstat(fd, &status) != 0) {
+        *problem = QStringLiteral("%1 cannot be read").arg(path);
+        return Open::Failed;
+    }
+    if (!S_ISREG(status.st_mode))
+        return Open::Missing;
+    // QTranslator::load(data, len) takes an int length.
+    if (status.st_size > qint64(std::numeric_limits<int>::max())) {
+        *problem = QStringLiteral("%1 is too large for a translation file").arg(path);
+        return Open::Failed;
+    }
+    QByteArray bytes(int(status.st_size), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            *problem = QStringLiteral("%1 cannot be read").arg(path);
+            return Open::Failed;
+        }
+        if (n == 0)
+            break; // cut short since the fstat: these are its bytes now
+        done += n;
+    }
+    bytes.resize(int(done));
+    file->bytes = bytes;
+    file->identity = QStringLiteral("%1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
+    return Open::Read;
+#else
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return Open::Missing;
+    QFile disk(path);
+    if (!disk.open(QIODevice::ReadOnly)) {
+        *problem = QStringLiteral("%1 cannot be opened").arg(path);
+        return Open::Failed;
+    }
+    file->bytes = disk.readAll();
+    file->identity = info.canonicalFilePath();
+    return Open::Read;
+#endif
 }
 
 // Calls accept(candidate) for the files QTranslator::load(fileName, directory) would try, in
@@ -356,13 +387,98 @@ bool forEachCandidate(const QString &fileName, const QString &directory, Accept 
     }
 }
 
+// Finds and reads the file that QTranslator::load(fileName, directory) opens.
+QString findAndRead(
+    const QString &fileName, const QString &directory, FileBytes *file, QString *path)
+{
+    QString problem;
+    const bool found = forEachCandidate(fileName, directory, [&](const QString &candidate) {
+        switch (readFile(candidate, file, &problem)) {
+        case Open::Missing:
+            return false;
+        case Open::Failed:
+        case Open::Read:
+            break;
+        }
+        *path = candidate;
+        return true;
+    });
+    if (!found)
+        return QStringLiteral("no file to load for %1").arg(fileName);
+    return problem;
+}
+
+// Checks a catalogue and the tree of catalogues below it. Each distinct file is read and
+// checked once, however often it is named, and the size of the tree, counted the way Qt
+// creates translators (one for each time a file is named), is bounded.
+class TreeCheck
+{
+public:
+    explicit TreeCheck(const QString &directory)
+        : m_directory(directory)
+    {
+    }
+
+    // Checks the bytes of the file known as identity. Sets count to the number of translators
+    // Qt creates for it.
+    QString check(const QByteArray &bytes, const QString &identity, int *count)
+    {
+        QStringList dependencies;
+        const QString problem = checkTranslationData(
+            reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), &dependencies);
+        if (!problem.isEmpty())
+            return problem;
+        *count = 1;
+        if (dependencies.isEmpty())
+            return QString();
+        if (m_open.size() >= maxCatalogues)
+            return QStringLiteral("more than %1 catalogues in the dependency tree")
+                .arg(maxCatalogues);
+
+        m_open.insert(identity);
+        for (const QString &name : qAsConst(dependencies)) {
+            QString nested;
+            auto known = m_resolved.constFind(name);
+            if (known == m_resolved.constEnd()) {
+                // Resolved once: the name and the directory give the same file each time.
+                FileBytes file;
+                QString path;
+                nested = findAndRead(name, m_directory, &file, &path);
+                if (!nested.isEmpty())
+                    return QStringLiteral("dependency %1: %2").arg(name, nested);
+                known = m_resolved.insert(name, file.identity);
+                if (!m_open.contains(file.identity) && !m_counts.contains(file.identity)) {
+                    int nestedCount = 0;
+                    nested = check(file.bytes, file.identity, &nestedCount);
+                    if (!nested.isEmpty())
+                        return QStringLiteral("dependency %1: %2").arg(name, nested);
+                    m_counts.insert(file.identity, nestedCount);
+                }
+            }
+            if (m_open.contains(*known))
+                return QStringLiteral("%1 depends on itself").arg(name);
+            *count += m_counts.value(*known);
+            if (*count > maxCatalogues)
+                return QStringLiteral("more than %1 catalogues in the dependency tree")
+                    .arg(maxCatalogues);
+        }
+        m_open.remove(identity);
+        return QString();
+    }
+
+private:
+    QString m_directory;
+    QHash<QString, QString> m_resolved; // dependency name -> identity of its file
+    QHash<QString, int> m_counts; // identity -> translators of a file checked whole
+    QSet<QString> m_open; // the files whose dependencies are being checked
+};
+
 } // namespace
 
 QString resolveTranslationFile(const QString &fileName, const QString &directory)
 {
     QString found;
     forEachCandidate(fileName, directory, [&found](const QString &candidate) {
-        // isFile() first: for the usual missing "name.qm.qm" one stat answers.
         const QFileInfo info(candidate);
         if (!info.isFile() || !info.isReadable())
             return false;
@@ -372,25 +488,33 @@ QString resolveTranslationFile(const QString &fileName, const QString &directory
     return found;
 }
 
-QString checkTranslationFileToLoad(
-    const QString &fileName, const QString &directory, QString *resolved)
+QString readTranslationFile(const QString &fileName, const QString &directory, TranslationFile *file)
 {
-    // Opening a candidate is the test that it is a readable file: one call for a missing one,
-    // and the file that opens is the one checked, with no second look at it.
+    FileBytes bytes;
+    file->path.clear();
+    QString problem = findAndRead(fileName, directory, &bytes, &file->path);
+    if (problem.isEmpty()) {
+        int count = 0;
+        problem = TreeCheck(directory).check(bytes.bytes, bytes.identity, &count);
+    }
+    file->bytes = problem.isEmpty() ? bytes.bytes : QByteArray();
+    return problem;
+}
+
+QString checkTranslationFile(const QString &path, const QString &directory)
+{
+    FileBytes bytes;
     QString problem;
-    const bool found = forEachCandidate(fileName, directory, [&](const QString &candidate) {
-        const MappedFile file(candidate);
-        if (!file.opened)
-            return false;
-        *resolved = candidate;
-        QStringList stack;
-        problem = checkOpenedFile(file, candidate, directory, stack, QString());
-        return true;
-    });
-    if (found)
+    switch (readFile(path, &bytes, &problem)) {
+    case Open::Missing:
+        return QStringLiteral("%1 cannot be read").arg(path);
+    case Open::Failed:
         return problem;
-    resolved->clear();
-    return QStringLiteral("no file to load for %1").arg(fileName);
+    case Open::Read:
+        break;
+    }
+    int count = 0;
+    return TreeCheck(directory).check(bytes.bytes, bytes.identity, &count);
 }
 
 QString checkTranslationData(const uchar *data, qint64 size, QStringList *dependencies)
@@ -400,45 +524,40 @@ QString checkTranslationData(const uchar *data, qint64 size, QStringList *depend
     if (memcmp(data, magic, sizeof magic) != 0)
         return QStringLiteral("not a translation file (no .qm magic number)");
 
+    // The blocks as QTranslator scans them: it reads a header while more than a header's
+    // five bytes remain, stops at tag 0 or length 0, skips tags it does not know and keeps the
+    // last of repeated blocks, except that Dependencies blocks add up.
     Block blocks[256];
+    QStringList names;
     quint64 pos = sizeof magic;
     const quint64 end = quint64(size);
-    while (pos < end) {
-        if (end - pos < 5)
-            return at("stray bytes after the last block", pos);
+    while (end - pos > 5) {
         const uchar tag = data[pos];
         const quint32 length = readU32(data + pos + 1);
         if (tag == 0 || length == 0)
-            return at("end marker", pos);
+            break;
         if (length > end - pos - 5)
             return at("block runs past the end of the file", pos);
-        if (tag != Contexts && tag != Hashes && tag != Messages && tag != NumerusRules
-            && tag != Dependencies && tag != Language)
-            return at("unknown block", pos);
-        if (blocks[tag].present)
-            return at("repeated block", pos);
-        blocks[tag] = { data + pos + 5, length, true };
+        const Block block { data + pos + 5, length, true };
+        if (tag == Dependencies) {
+            const QString problem = checkDependencies(block, &names);
+            if (!problem.isEmpty())
+                return problem;
+        }
+        blocks[tag] = block;
         pos += 5 + quint64(length);
     }
 
+    if (blocks[Language].size > quint32(maxLanguageLength))
+        return QStringLiteral("language tag of %1 bytes").arg(blocks[Language].size);
     QString problem = checkHashesAndMessages(blocks[Hashes], blocks[Messages]);
     if (problem.isEmpty() && blocks[Contexts].present)
         problem = checkContexts(blocks[Contexts]);
     if (problem.isEmpty())
         problem = checkNumerusRules(blocks[NumerusRules]);
-    if (problem.isEmpty()) {
-        QStringList names;
-        problem = checkDependencies(blocks[Dependencies], &names);
-        if (dependencies)
-            dependencies->append(names);
-    }
+    if (problem.isEmpty() && dependencies)
+        dependencies->append(names);
     return problem;
-}
-
-QString checkTranslationFile(const QString &path, const QString &directory)
-{
-    QStringList stack;
-    return checkFile(path, directory, stack);
 }
 
 } // namespace corvessa

@@ -29,6 +29,9 @@ struct Scan
 
 // Lists the .qm files of path, newest first; resource files carry no time stamp and so come in
 // name order. Only files are listed: hidden files and directories named *.qm are left out.
+// The listing and the loads both use the absolute path, so that a path such as
+// "dir/link/../real", which the kernel and QDir's cleaning resolve differently, names one
+// directory for both.
 Scan scanDirectory(const QString &path)
 {
     QDir dir;
@@ -36,28 +39,61 @@ Scan scanDirectory(const QString &path)
     Scan scan;
     scan.absolutePath = dir.absolutePath();
     qDebug() << scan.absolutePath;
+    dir.setPath(scan.absolutePath);
     scan.entries = dir.entryInfoList(
         QStringList(QStringLiteral("*.qm")), QDir::Files | QDir::NoDotAndDotDot, QDir::Time);
     return scan;
 }
 
-// Loads fileName from the directory with Qt's default delimiters and suffix. Returns null, having
-// deleted the translator, when the file is not a loadable translation file.
+// A translator that reads its messages from bytes it keeps: those that the structure check
+// passed. It leaves the application before the bytes go, so no lookup can reach them after.
+class CheckedTranslator : public QTranslator
+{
+public:
+    explicit CheckedTranslator(const QByteArray &bytes)
+        : QTranslator(nullptr)
+        , m_bytes(bytes)
+    {
+    }
+    ~CheckedTranslator() override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::removeTranslator(this);
+    }
+    Q_DISABLE_COPY(CheckedTranslator)
+
+    bool loadBytes(const QString &directory)
+    {
+        return load(reinterpret_cast<const uchar *>(m_bytes.constData()), m_bytes.size(),
+            directory);
+    }
+
+private:
+    const QByteArray m_bytes;
+};
+
+// Loads fileName from the directory as QTranslator::load(fileName, directory) with the default
+// delimiters and suffix does. Returns null when the file is not a loadable translation file.
 //
 // QTranslator checks almost nothing inside a file, and a damaged one crashes a later lookup, so
-// files from outside the resource system are checked first: the file that load() will open and
-// every catalogue it depends on. Resources are part of the host's own binary and load in place,
-// unchecked.
+// a file from outside the resource system is found the way Qt finds it, read once and checked
+// with every catalogue it depends on, and Qt is given the very bytes that were checked: a file
+// replaced on disk meanwhile cannot slip past. Qt opens the dependencies itself, by their paths.
+// Resources are part of the host's own binary and load in place, unchecked.
 QTranslator *loadTranslator(const QString &fileName, const QString &absolutePath)
 {
-    QString checked;
-    if (!absolutePath.startsWith(QLatin1Char(':'))) {
-        if (!corvessa::checkTranslationFileToLoad(fileName, absolutePath, &checked).isEmpty())
-            return nullptr;
+    if (absolutePath.startsWith(QLatin1Char(':'))) {
+        auto *translator = new QTranslator(nullptr);
+        if (translator->load(fileName, absolutePath, QString(), QString()))
+            return translator;
+        delete translator;
+        return nullptr;
     }
-    auto *translator = new QTranslator(nullptr);
-    if (translator->load(fileName, absolutePath, QString(), QString())
-        && (checked.isEmpty() || translator->filePath() == checked))
+    corvessa::TranslationFile file;
+    if (!corvessa::readTranslationFile(fileName, absolutePath, &file).isEmpty())
+        return nullptr;
+    auto *translator = new CheckedTranslator(file.bytes);
+    if (translator->loadBytes(absolutePath))
         return translator;
     delete translator;
     return nullptr;

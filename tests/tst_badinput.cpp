@@ -11,6 +11,8 @@
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
 
+#include <algorithm>
+
 using namespace qmbytes;
 
 namespace {
@@ -76,12 +78,25 @@ private Q_SLOTS:
     }
 
 
+    // Qt ignores a tail too short for a block header, so a cut at most five bytes past the
+    // end of a block may load; any other cut must not.
     void everyTruncation()
     {
-        int installed = 0;
-        for (int length = 0; length < m_sound.size(); ++length)
-            installed += load(m_sound.left(length));
-        QVERIFY(installed < 5);
+        QList<int> blockEnds { 16 };
+        while (blockEnds.last() + 5 <= m_sound.size()) {
+            const QByteArray header = m_sound.mid(blockEnds.last() + 1, 4);
+            const quint32 length = (quint32(uchar(header[0])) << 24) | (quint32(uchar(header[1])) << 16)
+                | (quint32(uchar(header[2])) << 8) | quint32(uchar(header[3]));
+            blockEnds.append(blockEnds.last() + 5 + int(length));
+        }
+        QCOMPARE(blockEnds.last(), m_sound.size());
+        for (int length = 0; length < m_sound.size(); ++length) {
+            if (!load(m_sound.left(length)))
+                continue;
+            const bool nearABlockEnd = std::any_of(blockEnds.cbegin(), blockEnds.cend(),
+                [length](int end) { return length >= end && length - end <= 5; });
+            QVERIFY2(nearABlockEnd, qPrintable(QString::number(length)));
+        }
     }
 
     void randomCorruption()
@@ -106,6 +121,8 @@ private Q_SLOTS:
         QTest::newRow("sound catalogue under another extension") << "extension";
         QTest::newRow("catalogue that depends on itself") << "self-dependency";
         QTest::newRow("damaged file that Qt would open instead") << "shadowed";
+        // Each names the next 60 times: Qt alone would build 219,660 translators and abort.
+        QTest::newRow("dependency fan-out") << "fan-out";
     }
 
     void oddEntries()
@@ -126,6 +143,17 @@ private Q_SLOTS:
             // Qt itself would recurse on this file until the stack overflows.
             QVERIFY(writeFile(
                 file, minimal() + block(0x96, u32(12) + utf16(QStringLiteral("odd_ru")))));
+        } else if (kind == QLatin1String("fan-out")) {
+            const auto names = [](const QString &name) {
+                QByteArray list;
+                for (int i = 0; i < 60; ++i)
+                    list += u32(quint32(name.size() * 2)) + utf16(name);
+                return block(0x96, list);
+            };
+            QVERIFY(writeFile(file, minimal() + names(QStringLiteral("f1"))));
+            QVERIFY(writeFile(dir + QStringLiteral("/f1.qm"), minimal() + names(QStringLiteral("f2"))));
+            QVERIFY(writeFile(dir + QStringLiteral("/f2.qm"), minimal() + names(QStringLiteral("f3"))));
+            QVERIFY(writeFile(dir + QStringLiteral("/f3.qm"), minimal()));
         } else {
             // load("odd_ru.qm") opens odd_ru.qm.qm when it exists: that is the file checked.
             QVERIFY(writeFile(file, m_sound));
@@ -145,6 +173,24 @@ private Q_SLOTS:
         m_lan->loadLanguage("ru", dir);
         QCOMPARE(m_events->take(), 2);
         QCOMPARE(QCoreApplication::translate("Files", "Open", "verb"), QStringLiteral("Открыть"));
+    }
+
+    // QDir cleans "link/../real" to "real" while the kernel follows the link first: the files
+    // listed are the files loaded, from the directory that the scan's message names.
+    void listedAndLoadedFromOneDirectory()
+    {
+        const QString root = freshDirectory();
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/real")));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/other/real")));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/other/sub")));
+        QVERIFY(QFile::link(root + QStringLiteral("/other/sub"), root + QStringLiteral("/link")));
+        QVERIFY(writeFile(root + QStringLiteral("/real/lexical_ru.qm"), m_sound));
+        QVERIFY(writeFile(root + QStringLiteral("/other/real/kernel_ru.qm"), m_sound));
+        DebugRecorder debug;
+        m_lan->loadLanguage("ru", root + QStringLiteral("/link/../real"));
+        QCOMPARE(debug.entries.size(), 1);
+        QCOMPARE(debug.entries.first().text, QLatin1Char('"') + root + QStringLiteral("/real\""));
+        QCOMPARE(m_events->take(), 1);
     }
 
     void tenThousandFiles()

@@ -2,6 +2,7 @@
 // The structure check of .qm files: sound catalogues pass, damaged ones are refused with a
 // reason, and whatever passes can be looked up safely.
 
+#include "guardedbytes.h"
 #include "qmbytes.h"
 #include "qmcheck.h"
 #include "testsupport.h"
@@ -12,7 +13,11 @@
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
 
+#include <csignal>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qmbytes;
 
@@ -24,10 +29,11 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The check and Qt both see the bytes against an inaccessible page: a read past them faults.
 QString check(const QByteArray &bytes)
 {
-    return corvessa::checkTranslationData(
-        reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), nullptr);
+    const GuardedBytes guarded(bytes);
+    return corvessa::checkTranslationData(guarded.data(), guarded.size(), nullptr);
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -39,10 +45,38 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 // Loads bytes that passed the check and looks messages up through them.
 void loadAndExercise(const QByteArray &bytes)
 {
+    const GuardedBytes guarded(bytes);
     QTranslator translator;
-    if (translator.load(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(),
-            QStringLiteral(FIXTURE_DIR)))
+    if (translator.load(guarded.data(), guarded.size(), QStringLiteral(FIXTURE_DIR)))
         exercise(translator);
+}
+
+// Writes the catalogues of a dependency tree into dir. Each entry is name=dependencies, the
+// dependencies separated by commas, "name*n" standing for name n times.
+bool writeTree(const QTemporaryDir &dir, const QStringList &files)
+{
+    for (const QString &entry : files) {
+        const QString name = entry.section(QLatin1Char('='), 0, 0);
+        const QString dependencies = entry.section(QLatin1Char('='), 1);
+        QByteArray bytes = minimal();
+        if (dependencies == QLatin1String("!")) {
+            bytes.chop(1);
+        } else if (!dependencies.isEmpty()) {
+            QByteArray names;
+            for (const QString &item : dependencies.split(QLatin1Char(','))) {
+                const QString dependency = item.section(QLatin1Char('*'), 0, 0);
+                const int times = item.contains(QLatin1Char('*'))
+                    ? item.section(QLatin1Char('*'), 1).toInt()
+                    : 1;
+                for (int i = 0; i < times; ++i)
+                    names += u32(quint32(dependency.size() * 2)) + utf16(dependency);
+            }
+            bytes += block(0x96, names);
+        }
+        if (!writeFile(dir.filePath(name + QStringLiteral(".qm")), bytes))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -93,7 +127,8 @@ private Q_SLOTS:
             const QString problem = corvessa::checkTranslationFile(path, dir);
             if (name == QLatin1String("qt_fa.qm")) {
                 // It names qtquick1_fa, which Debian does not install; Qt cannot load it either.
-                QVERIFY2(problem.contains(QLatin1String("not found")), qPrintable(problem));
+                QVERIFY2(problem.contains(QLatin1String("no file to load for qtquick1_fa")),
+                    qPrintable(problem));
                 QTranslator translator;
                 QVERIFY(!translator.load(name, dir));
                 continue;
@@ -149,22 +184,51 @@ private Q_SLOTS:
         QTest::newRow("wrong magic") << QByteArray(16, 'x') << "magic";
         QTest::newRow("block past the end")
             << magic() + char(0x42) + u32(100) + QByteArray(8, 0) << "runs past";
-        QTest::newRow("unknown block") << file({ block(0x55, "abc") }) << "unknown block";
-        QTest::newRow("repeated block")
-            << file({ block(0xA7, "ru"), block(0xA7, "de") }) << "repeated block";
-        QTest::newRow("end marker")
-            << magic() + QByteArray(5, 0) + block(0xA7, "ru") << "end marker";
-        QTest::newRow("stray tail") << minimal() + "abc"
-                                    << "stray bytes";
+        // Qt skips blocks it does not know, keeps the last of repeated ones, stops at tag 0
+        // or length 0 and ignores a tail too short for a block header.
+        QTest::newRow("unknown block is skipped") << file({ block(0x55, "abc") }) << "";
+        QTest::newRow("repeated block") << file({ block(0xA7, "ru"), block(0xA7, "de") }) << "";
+        QTest::newRow("end marker ends the scan")
+            << magic() + QByteArray(5, 0) + char(0x42) + u32(100) << "";
+        QTest::newRow("length 0 ends the scan")
+            << minimal() + char(0x42) + u32(0) + QByteArray(20, '\xff') << "";
+        QTest::newRow("tail of five bytes") << minimal() + "abcde"
+                                            << "";
+        QTest::newRow("tail of six bytes is a header")
+            << minimal() + char(0x42) + u32(2) + "x" << "runs past";
+        QTest::newRow("damaged first of two message blocks")
+            << file({ block(0x42, hash), block(0x69, record(6, "x")), block(0x69, msgs) }) << "";
+        QTest::newRow("damaged last of two message blocks")
+            << file({ block(0x42, hash), block(0x69, msgs), block(0x69, record(6, "x")) })
+            << "damaged message";
+        QTest::newRow("sound first of two hash tables")
+            << file({ block(0x42, hash), block(0x69, msgs), block(0x42, hashes({ { 5, 900 } })) })
+            << "points past";
+        QTest::newRow("language tag of the longest length")
+            << file({ block(0xA7, QByteArray(corvessa::maxLanguageLength, 'a')) }) << "";
+        QTest::newRow("language tag one byte longer")
+            << file({ block(0xA7, QByteArray(corvessa::maxLanguageLength + 1, 'a')) })
+            << "language tag";
         QTest::newRow("hash table not a multiple of 8")
             << file({ block(0x42, hash + "abcd"), block(0x69, msgs) }) << "multiple of 8";
         QTest::newRow("hashes without messages")
             << file({ block(0x42, hash) }) << "without messages";
         QTest::newRow("offset past the messages")
             << file({ block(0x42, hashes({ { 1, 500 } })), block(0x69, msgs) }) << "points past";
+        // Unsorted entries stay in bounds; Qt's binary search for 3 never lands on the second
+        // entry here, and no text hashes to 0, so the damage behind those entries is never read.
         QTest::newRow("unsorted hashes")
-            << file({ block(0x42, hashes({ { 9, 0 }, { 3, 0 } })), block(0x69, msgs) })
-            << "not sorted";
+            << file({ block(0x42, hashes({ { 9, 0 }, { 3, 0 } })), block(0x69, msgs) }) << "";
+        QTest::newRow("unreachable entry behind an unsorted table")
+            << file({ block(0x42, hashes({ { 9, 0 }, { 3, 900 } })), block(0x69, msgs) }) << "";
+        QTest::newRow("reachable entry of an unsorted table")
+            << file({ block(0x42, hashes({ { 3, 0 }, { 9, 900 }, { 5, 0 } })), block(0x69, msgs) })
+            << "points past";
+        QTest::newRow("entry of hash 0 is never looked up")
+            << file({ block(0x42, hashes({ { 0, 900 }, { elfHash("x"), 0 } })), block(0x69, msgs) })
+            << "";
+        QTest::newRow("hash 0 alone needs no messages")
+            << file({ block(0x42, hashes({ { 0, 900 } })) }) << "";
         QTest::newRow("negative translation length loops")
             << withMessages(char(3) + u32(0xFFFFFFFB) + char(1)) << "damaged message";
         QTest::newRow("odd translation length")
@@ -173,6 +237,9 @@ private Q_SLOTS:
             << withMessages(char(6) + u32(0x7FFFFFFF) + "x" + char(1)) << "damaged message";
         QTest::newRow("length field across the block end")
             << withMessages(char(7) + QByteArray("\0\0", 2)) << "damaged message";
+        // The messages end the file, so a read of the missing byte hits the guard page.
+        QTest::newRow("length field one byte short")
+            << withMessages(char(6) + QByteArray(3, 0)) << "damaged message";
         QTest::newRow("obsolete record cut short")
             << withMessages(char(5) + QByteArray("\0\0", 2)) << "damaged message";
         QTest::newRow("unknown record")
@@ -232,37 +299,80 @@ private Q_SLOTS:
 
     void dependencies_data()
     {
-        QTest::addColumn<QStringList>("files"); // name=dependency,... ("" for none)
+        QTest::addColumn<QStringList>("files"); // see writeTree()
         QTest::addColumn<QString>("reason");
         QTest::newRow("depends on itself") << QStringList { "self=self" } << "depends on itself";
         QTest::newRow("cycle of two") << QStringList { "a=b", "b=a" } << "depends on itself";
-        QTest::newRow("missing dependency") << QStringList { "a=gone" } << "gone not found";
+        QTest::newRow("missing dependency") << QStringList { "a=gone" } << "gone";
         QTest::newRow("chain") << QStringList { "a=b", "b=c", "c=" } << "";
         QTest::newRow("damaged dependency") << QStringList { "a=b", "b=!" } << "dependency b:";
+        QTest::newRow("diamond") << QStringList { "a=b,c", "b=d", "c=d", "d=" } << "";
+        QTest::newRow("a tree of as many catalogues as allowed")
+            << QStringList { QStringLiteral("a=b*%1").arg(corvessa::maxCatalogues - 1), "b=" }
+            << "";
+        QTest::newRow("one catalogue more")
+            << QStringList { QStringLiteral("a=b*%1").arg(corvessa::maxCatalogues), "b=" }
+            << "more than";
+        // Each names the next 60 times: Qt would build 219,660 translators.
+        QTest::newRow("fan-out over four levels")
+            << QStringList { "f0=f1*60", "f1=f2*60", "f2=f3*60", "f3=" } << "more than";
+        QStringList doubling;
+        for (int i = 0; i < 17; ++i)
+            doubling << QStringLiteral("d%1=d%2*2").arg(i).arg(i + 1);
+        doubling << QStringLiteral("d17=");
+        QTest::newRow("seventeen levels naming the next twice") << doubling << "more than";
+        QStringList deep;
+        for (int i = 0; i < 5000; ++i)
+            deep << QStringLiteral("n%1=n%2").arg(i).arg(i + 1);
+        deep << QStringLiteral("n5000=");
+        QTest::newRow("five thousand levels") << deep << "more than";
+        QTest::newRow("a catalogue in the resources")
+            << QStringList { "a=:/qm/corvessa_zh_CN" } << "";
+        QTest::newRow("a resource that is not there")
+            << QStringList { "a=:/qm/absent_zh_CN" } << "absent";
     }
 
+    // The check agrees with Qt on what loads, and refuses quickly what would make Qt recurse
+    // or build translators without end.
     void dependencies()
     {
         QFETCH(QStringList, files);
         QFETCH(QString, reason);
+        QCorvessa::self(); // for the library's resources
         QTemporaryDir dir;
-        for (const QString &entry : files) {
-            const QString name = entry.section(QLatin1Char('='), 0, 0);
-            const QString dependency = entry.section(QLatin1Char('='), 1);
-            QByteArray bytes = minimal();
-            if (dependency == QLatin1String("!"))
-                bytes.chop(1);
-            else if (!dependency.isEmpty())
-                bytes += block(0x96, u32(quint32(dependency.size() * 2)) + utf16(dependency));
-            QVERIFY(writeFile(dir.filePath(name + QStringLiteral(".qm")), bytes));
-        }
-        const QString first
-            = dir.filePath(files.first().section(QLatin1Char('='), 0, 0) + QStringLiteral(".qm"));
-        const QString problem = corvessa::checkTranslationFile(first, dir.path());
-        if (reason.isEmpty())
+        QVERIFY(writeTree(dir, files));
+        const QString first = files.first().section(QLatin1Char('='), 0, 0);
+        const QString problem
+            = corvessa::checkTranslationFile(dir.filePath(first + QStringLiteral(".qm")), dir.path());
+        corvessa::TranslationFile file;
+        QCOMPARE(corvessa::readTranslationFile(first, dir.path(), &file), problem);
+        if (reason.isEmpty()) {
             QCOMPARE(problem, QString());
-        else
+            QCOMPARE(file.bytes, readAll(dir.filePath(first + QStringLiteral(".qm"))));
+            QTranslator translator;
+            QVERIFY(translator.load(first, dir.path()));
+            exercise(translator);
+        } else {
             QVERIFY2(problem.contains(reason), qPrintable(problem));
+            QVERIFY(file.bytes.isEmpty());
+        }
+    }
+
+    // A disk catalogue that names ":/qm/..." is checked against the resource, not against a
+    // file of that name below the working directory.
+    void resourceDependencyIsNotLookedForOnDisk()
+    {
+        QCorvessa::self();
+        QTemporaryDir dir;
+        QVERIFY(writeTree(dir, { "a=:/qm/corvessa_zh_CN" }));
+        QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/:/qm")));
+        QVERIFY(writeFile(dir.path() + QStringLiteral("/:/qm/corvessa_zh_CN.qm"), "damaged"));
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        corvessa::TranslationFile file;
+        const QString problem = corvessa::readTranslationFile(QStringLiteral("a"), dir.path(), &file);
+        QDir::setCurrent(previous);
+        QCOMPARE(problem, QString());
     }
 
     // Both ways of finding the file, by looking and by opening, name the file Qt opens.
@@ -296,13 +406,40 @@ private Q_SLOTS:
         const QString path = expected.isEmpty() ? QString() : dir.filePath(expected);
 
         QCOMPARE(corvessa::resolveTranslationFile(fileName, dir.path()), path);
-        QString opened;
-        const QString problem = corvessa::checkTranslationFileToLoad(fileName, dir.path(), &opened);
-        QCOMPARE(opened, path);
+        corvessa::TranslationFile file;
+        const QString problem = corvessa::readTranslationFile(fileName, dir.path(), &file);
+        QCOMPARE(file.path, path);
         QCOMPARE(problem.isEmpty(), !path.isEmpty());
+        QCOMPARE(file.bytes, path.isEmpty() ? QByteArray() : minimal());
         QTranslator translator;
         QCOMPARE(translator.load(fileName, dir.path()), !path.isEmpty());
         QCOMPARE(translator.filePath(), path);
+    }
+
+    // A candidate that is there but cannot be opened now (another process holds a lease on
+    // it) is refused: passing over it would check one file while Qt later opens another.
+    void candidateThatCannotBeOpenedIsRefused()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("app_en.qm"), minimal()));
+        QVERIFY(writeFile(dir.filePath("app_en.qm.qm"), minimal()));
+        const int fd = ::open(QFile::encodeName(dir.filePath("app_en.qm.qm")).constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        // Breaking the lease signals its holder, this process.
+        const auto previous = std::signal(SIGIO, SIG_IGN);
+        if (::fcntl(fd, F_SETLEASE, F_WRLCK) != 0) {
+            ::close(fd);
+            std::signal(SIGIO, previous);
+            QSKIP("this file system takes no file leases");
+        }
+        corvessa::TranslationFile file;
+        const QString problem = corvessa::readTranslationFile(QStringLiteral("app_en.qm"), dir.path(), &file);
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        ::close(fd);
+        std::signal(SIGIO, previous);
+        QVERIFY2(problem.contains(QLatin1String("cannot be opened")), qPrintable(problem));
+        QCOMPARE(file.path, dir.filePath("app_en.qm.qm"));
+        QVERIFY(file.bytes.isEmpty());
     }
 
     void everyTruncationIsRefusedOrSafe()
@@ -317,8 +454,8 @@ private Q_SLOTS:
                 loadAndExercise(cut);
             }
         }
-        // Only cuts at a block boundary can pass.
-        QVERIFY(passed < 5);
+        // Only cuts at most five bytes past a block boundary can pass.
+        QVERIFY(passed < 4 * 6);
     }
 
     void randomCorruptionIsRefusedOrSafe()

@@ -148,15 +148,16 @@ int tryDirectory(QCorvessa *lan, const QString &dirPath, const QString &key, con
                   << '\n';
             continue;
         }
-        QString checked;
+        corvessa::TranslationFile checked;
         const QString problem
-            = corvessa::checkTranslationFileToLoad(file.fileName(), dir.absolutePath(), &checked);
+            = corvessa::readTranslationFile(file.fileName(), dir.absolutePath(), &checked);
         if (!problem.isEmpty()) {
             out() << "  refused    " << file.fileName() << ": " << problem << '\n';
             continue;
         }
         QTranslator probe;
-        if (!probe.load(file.fileName(), dir.absolutePath())) {
+        if (!probe.load(reinterpret_cast<const uchar *>(checked.bytes.constData()),
+                checked.bytes.size(), dir.absolutePath())) {
             out() << "  refused    " << file.fileName() << ": Qt cannot load it\n";
             continue;
         }

@@ -5,6 +5,7 @@
 // never ends.
 
 #include "fuzzsupport.h"
+#include "guardedbytes.h"
 #include "qmbytes.h"
 #include "qmcheck.h"
 
@@ -90,16 +91,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size > INT_MAX)
         return 0;
+    // libFuzzer's copy of the input is on the heap, where a read a few bytes past it goes
+    // unseen in Qt, which is not instrumented: both read the bytes against an inaccessible page.
+    const GuardedBytes guarded(data, size);
     QStringList dependencies;
-    if (!corvessa::checkTranslationData(data, qint64(size), &dependencies).isEmpty())
+    if (!corvessa::checkTranslationData(guarded.data(), guarded.size(), &dependencies).isEmpty())
         return 0;
     // Dependencies are files beside the catalogue on disk; the file tests cover them.
     if (!dependencies.isEmpty())
         return 0;
 
-    // libFuzzer hands over a heap copy of exactly size bytes, so a read past them is reported.
     QTranslator translator;
-    if (!translator.load(data, int(size)))
+    if (!translator.load(guarded.data(), guarded.size()))
         return 0;
     qmbytes::exercise(translator);
     QCoreApplication::installTranslator(&translator);
