@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// Matching with letter case ignored, internal to the library: the key lookup of the language
-// table, which the lookups and the language map share, and the substring test of the
-// catalogue, the loading and the map filter.
+// Matching with letter case ignored, internal to the library and its tools: the key lookup of
+// the language table, which the lookups and the language map share, the substring test of the
+// catalogue, the loading and the map filter, and the rules that name keys.
 #ifndef CORVESSA_TEXTMATCH_H
 #define CORVESSA_TEXTMATCH_H
 
+#include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtCore/QString>
 
@@ -71,6 +72,24 @@ inline bool containsIgnoringCase(const QString &text, const QString &part)
             return true;
     }
     return false;
+}
+
+// The language keys, in the order of the language table.
+inline const QList<QString> &languageKeys()
+{
+    static const QList<QString> keys { QStringLiteral("cn"), QStringLiteral("en"),
+        QStringLiteral("tw"), QStringLiteral("ru"), QStringLiteral("pt") };
+    return keys;
+}
+
+// The registry key loadAllLanguage() files a file under: the last '_'-separated part of its
+// base name (up to the first dot), lower-cased. app_zh_CN.qm gives "cn", help_pt_BR.qm "br",
+// app.qm "app", app_.qm the empty key.
+inline QString registryKey(const QString &fileName)
+{
+    const int dot = fileName.indexOf(QLatin1Char('.'));
+    const QString base = dot < 0 ? fileName : fileName.left(dot);
+    return base.mid(base.lastIndexOf(QLatin1Char('_')) + 1).toLower();
 }
 
 } // namespace corvessa

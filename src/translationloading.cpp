@@ -99,14 +99,6 @@ QTranslator *loadTranslator(const QString &fileName, const QString &absolutePath
     return nullptr;
 }
 
-// The registry key is the last '_'-separated part of the base name, lower-cased:
-// app_zh_CN.qm files under "cn", help_pt_BR.qm under "br", app.qm under "app", app_.qm under "".
-QString registryKey(const QFileInfo &entry)
-{
-    const QString base = entry.baseName();
-    return base.mid(base.lastIndexOf(QLatin1Char('_')) + 1).toLower();
-}
-
 } // namespace
 
 // Same as loadLanguage(lan, QString()): loads from ":/qm".
@@ -157,7 +149,7 @@ void QCorvessa::loadAllLanguage()
         if (!translator)
             continue;
         QCoreApplication::installTranslator(translator);
-        m_translatorMap[registryKey(entry)].append(translator);
+        m_translatorMap[corvessa::registryKey(entry.fileName())].append(translator);
         QCoreApplication::removeTranslator(translator);
     }
 }

@@ -39,6 +39,12 @@ inline const QMap<QString, QList<QTranslator *>> &translatorMap(QCorvessa *lan)
     return lan->*privateMember(TranslatorMapTag());
 }
 
+// For the few tests that must take a key out of the registry, as no host can.
+inline QMap<QString, QList<QTranslator *>> &mutableTranslatorMap(QCorvessa *lan)
+{
+    return lan->*privateMember(TranslatorMapTag());
+}
+
 inline bool allLoaded(QCorvessa *lan)
 {
     return lan->*privateMember(AllLoadedTag());

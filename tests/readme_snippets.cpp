@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // readme_snippets <repository>
 //
-// Every code block of the README that follows a line "<!-- snippet: <path> -->" must stand in
-// that file of the repository, line by line and in order (leading and trailing blanks aside).
-// Those files are built and run by the examples and tests, so the README's code cannot rot.
+// Every code block of the README that follows a line "<!-- snippet: <path> -->" must be that
+// file of the repository, whole and exactly, but for the file's first line when it is the
+// licence line. Those files are built and run by the examples and tests, so the README's code
+// cannot rot, and what it shows compiles as shown.
 
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
@@ -16,9 +17,9 @@ static QStringList readLines(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
-    QStringList lines;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
-        lines.append(line.trimmed());
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
     return lines;
 }
 
@@ -37,24 +38,28 @@ int main(int argc, char **argv)
         if (!readme[i].startsWith(marker))
             continue;
         const QString path = readme[i].mid(marker.size()).chopped(4).trimmed();
-        const QStringList source = readLines(root + path);
+        QStringList source = readLines(root + path);
+        if (!source.isEmpty() && source.first().contains(QLatin1String("SPDX-License-Identifier")))
+            source.removeFirst();
         if (source.isEmpty()) {
             std::printf("FAIL %s: cannot be read\n", qPrintable(path));
             ++failures;
             continue;
         }
-        int at = 0;
-        for (i += 2; i < readme.size() && !readme[i].startsWith(QLatin1String("```")); ++i) {
-            if (readme[i].isEmpty())
-                continue;
-            at = source.indexOf(readme[i], at);
-            if (at < 0) {
-                std::printf("FAIL %s lacks, in this order: %s\n", qPrintable(path),
-                    readme[i].toUtf8().constData());
-                ++failures;
-                break;
+        QStringList block;
+        for (i += 2; i < readme.size() && !readme[i].startsWith(QLatin1String("```")); ++i)
+            block.append(readme[i]);
+        if (block != source) {
+            std::printf("FAIL the README's block differs from %s\n", qPrintable(path));
+            for (int line = 0; line < qMax(block.size(), source.size()); ++line) {
+                if (block.value(line) != source.value(line)) {
+                    std::printf("  line %d: README \"%s\", file \"%s\"\n", line + 1,
+                        block.value(line).toUtf8().constData(),
+                        source.value(line).toUtf8().constData());
+                    break;
+                }
             }
-            ++at;
+            ++failures;
         }
         ++checked;
     }

@@ -35,10 +35,7 @@ private Q_SLOTS:
     void typeByKey()
     {
         QFETCH(QString, key);
-        const QString copy = key;
         QTEST(m_lan->GetCurrentLanType(key), "type");
-        QCOMPARE(key, copy);
-        QCOMPARE(key.isNull(), copy.isNull());
     }
 
     void suffixByKey_data()

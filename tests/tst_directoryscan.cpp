@@ -3,6 +3,7 @@
 
 #include "testsupport.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -63,6 +64,33 @@ private Q_SLOTS:
         QCOMPARE(debug.entries.size(), 1);
         QCOMPARE(debug.entries.first().text, QStringLiteral("\"%1\"").arg(dir));
         QVERIFY(!debug.entries.first().hasContext);
+    }
+
+    // Newest first, name order among equal times: loadLanguage() installs in that order, so
+    // the last file of the scan answers. An unknown key takes every file.
+    void scanOrder_data()
+    {
+        QTest::addColumn<int>("ageOfA"); // seconds before b.qm's time
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("newer first") << 3600 << "app_en";
+        QTest::newRow("equal times in name order") << 0 << "app_pt";
+        QTest::newRow("a second apart") << 1 << "app_en";
+    }
+
+    void scanOrder()
+    {
+        QFETCH(int, ageOfA);
+        const QString dir = makeDirectory({ "a.qm=app_en", "b.qm=app_pt" });
+        const QDateTime time = QDateTime::currentDateTimeUtc().addDays(-1);
+        for (const auto &[name, when] :
+            { std::pair { "a.qm", time.addSecs(-ageOfA) }, std::pair { "b.qm", time } }) {
+            QFile file(dir + QLatin1Char('/') + QLatin1String(name));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+        }
+        m_lan->loadLanguage("xx", dir);
+        QCOMPARE(m_events->take(), 2);
+        QTEST(whoAnswers(), "answer");
     }
 
     void missingDirectoryOnlyReportsItsPath()

@@ -145,6 +145,20 @@ private Q_SLOTS:
         m_lan->setCurrentEnabledLanList({});
     }
 
+    // The empty key (app_.qm) shows as Simplified Chinese: with "cn" in the registry that entry
+    // is replaced by "cn", which sorts after it; without, it stays. Runs last: it takes "cn"
+    // out of the registry.
+    void emptyKeyShowsAsSimplifiedChinese()
+    {
+        QCOMPARE(m_lan->getLanguageMap().value("简体中文"), QStringLiteral("cn"));
+        QVERIFY(mutableTranslatorMap(m_lan).remove("cn") == 1);
+        m_lan->setCurrentLanguage("en");
+        const StringMap map = m_lan->getLanguageMap();
+        QVERIFY(map.contains("简体中文"));
+        QCOMPARE(map.value("简体中文"), QString(""));
+        QCOMPARE(map.value(""), QStringLiteral("br"));
+    }
+
 private:
     QCorvessa *m_lan = nullptr;
     std::unique_ptr<LanguageChangeCounter> m_events;

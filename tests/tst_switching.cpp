@@ -121,17 +121,18 @@ private Q_SLOTS:
         QCOMPARE(m_events->take(), 0);
     }
 
+    // Qt sends one language change per installation and one per removal that removed
+    // something: a second switch to the key removes its two translators and installs them
+    // again. A switch that installed without removing, or installed twice, counts otherwise
+    // (removeTranslator would remove every copy, so only the events tell).
     void repeatedSwitchInstallsEachTranslatorOnce()
     {
         m_lan->setCurrentLanguage("cn");
-        m_lan->setCurrentLanguage("CN");
-        for (QTranslator *translator : translatorMap(m_lan).value("cn")) {
-            QVERIFY(QCoreApplication::removeTranslator(translator));
-            QVERIFY(!QCoreApplication::removeTranslator(translator));
-        }
-        m_lan->setCurrentLanguage("cn");
-        QCOMPARE(whoAnswers(), QStringLiteral("app_zh_CN"));
         m_events->take();
+        m_lan->setCurrentLanguage("CN");
+        QCOMPARE(translatorMap(m_lan).value("cn").size(), 2);
+        QCOMPARE(m_events->take(), 4);
+        QCOMPARE(whoAnswers(), QStringLiteral("app_zh_CN"));
     }
 
     void enabledListFiltersTheMap_data()

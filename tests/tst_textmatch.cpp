@@ -4,6 +4,9 @@
 
 #include "textmatch.h"
 
+#include <qcorvessa.h>
+
+#include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
 #include <QtTest/QTest>
 
@@ -65,7 +68,49 @@ private Q_SLOTS:
                 QFAIL(qPrintable(QStringLiteral("'%1' in '%2'").arg(part, text)));
         }
     }
+
+    // The rule that files a translation file in the registry, in the library and in the
+    // CMake helper's copy that warns about names.
+    void registryKeys_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("zh_CN") << "app_zh_CN.qm" << "cn";
+        QTest::newRow("zh_TW") << "app_zh_TW.qm" << "tw";
+        QTest::newRow("en") << "app_en.qm" << "en";
+        QTest::newRow("capitals") << "APP_RU.QM" << "ru";
+        QTest::newRow("second dot") << "app_en.beta.qm" << "en";
+        QTest::newRow("pt_BR") << "help_pt_BR.qm" << "br";
+        QTest::newRow("no underscore") << "app.qm" << "app";
+        QTest::newRow("trailing underscore") << "app_.qm" << "";
+        QTest::newRow(".ts of the helper") << "legend_ru.ts" << "ru";
+    }
+
+    void registryKeys()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, key);
+        QCOMPARE(corvessa::registryKey(fileName), key);
+        QProcess cmake;
+        cmake.start(QStringLiteral(CORVESSA_CMAKE_COMMAND),
+            { QStringLiteral("-DNAMES=") + fileName, QStringLiteral("-P"),
+                QStringLiteral(CORVESSA_SOURCE_DIR "/tests/registry_key.cmake") });
+        QVERIFY(cmake.waitForFinished());
+        QCOMPARE(cmake.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(cmake.readAllStandardError()).trimmed(),
+            fileName + QStringLiteral(" -> [") + key + QLatin1Char(']'));
+    }
+
+    // The demo's list of keys is the table's, in its order.
+    void languageKeysFollowTheTable()
+    {
+        QCorvessa *lan = QCorvessa::self();
+        const QList<QString> keys = corvessa::languageKeys();
+        QCOMPARE(keys.size(), int(LAN_NONE));
+        for (int i = 0; i < keys.size(); ++i)
+            QCOMPARE(lan->GetCurrentLanType(keys[i]), LanguageType_E(i));
+    }
 };
 
-QTEST_APPLESS_MAIN(tst_TextMatch)
+QTEST_GUILESS_MAIN(tst_TextMatch)
 #include "tst_textmatch.moc"

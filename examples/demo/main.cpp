@@ -5,6 +5,7 @@
 #include <qcorvessa.h>
 
 #include "qmcheck.h"
+#include "textmatch.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QTextStream>
 #include <QtCore/QTranslator>
 
@@ -41,13 +43,6 @@ QString sampleDate()
     return QLocale().toString(QDate(2026, 12, 22), QLocale::LongFormat);
 }
 
-const QList<QString> &languageKeys()
-{
-    static const QList<QString> keys { QStringLiteral("cn"), QStringLiteral("en"),
-        QStringLiteral("tw"), QStringLiteral("ru"), QStringLiteral("pt") };
-    return keys;
-}
-
 QString pad(const QString &text, int width)
 {
     return text.leftJustified(width, QLatin1Char(' '));
@@ -58,7 +53,7 @@ void printTable(QCorvessa *lan)
     out() << "Language table\n";
     out() << "  " << pad(QStringLiteral("key"), 5) << pad(QStringLiteral("suffix"), 8)
           << pad(QStringLiteral("display name"), 26) << "English name\n";
-    for (const QString &key : languageKeys()) {
+    for (const QString &key : corvessa::languageKeys()) {
         const QString suffix = lan->getCurrentSuffixByLan(key);
         out() << "  " << pad(key, 5) << pad(suffix, 8) << pad(lan->getLanByLanShortForm(key), 26)
               << lan->getStrLanguagesByTsSuffix(suffix) << '\n';
@@ -73,13 +68,6 @@ void printMap(const QMap<QString, QString> &map)
         out() << "  " << pad(it.key(), 26) << "-> " << it.value() << '\n';
 }
 
-// The key loadAllLanguage() files a file under: the last '_'-separated part of its base name,
-// lower-cased.
-QString registryKeyOf(const QFileInfo &file)
-{
-    return file.baseName().section(QLatin1Char('_'), -1).toLower();
-}
-
 // The files of ":/qm" in the order loadAllLanguage() reads them, with their keys.
 void printRegistry()
 {
@@ -88,7 +76,7 @@ void printRegistry()
                                     .entryInfoList(QStringList(QStringLiteral("*.qm")),
                                         QDir::Files | QDir::NoDotAndDotDot, QDir::Time);
     for (const QFileInfo &file : files)
-        out() << "  " << pad(file.fileName(), 20) << "-> " << registryKeyOf(file) << '\n';
+        out() << "  " << pad(file.fileName(), 20) << "-> " << corvessa::registryKey(file.fileName()) << '\n';
 }
 
 int walkThrough(QCorvessa *lan, const QList<QString> &enabled)
@@ -99,7 +87,7 @@ int walkThrough(QCorvessa *lan, const QList<QString> &enabled)
     lan->loadAllLanguage();
     out() << '\n';
 
-    for (const QString &key : languageKeys()) {
+    for (const QString &key : corvessa::languageKeys()) {
         lan->setCurrentLanguage(key);
         out() << "setCurrentLanguage(\"" << key << "\"): now " << lan->getCurrentLanguage()
               << ", locale " << QLocale().name() << '\n';
@@ -143,7 +131,7 @@ int tryDirectory(QCorvessa *lan, const QString &dirPath, const QString &key, con
           << ")\n";
     int taken = 0;
     for (const QFileInfo &file : files) {
-        if (file.fileName().indexOf(suffix, 0, Qt::CaseInsensitive) == -1) {
+        if (!corvessa::containsIgnoringCase(file.fileName(), suffix)) {
             out() << "  skipped    " << file.fileName() << ": name does not contain " << suffix
                   << '\n';
             continue;
@@ -163,7 +151,7 @@ int tryDirectory(QCorvessa *lan, const QString &dirPath, const QString &key, con
         }
         ++taken;
         out() << "  installed  " << file.fileName() << " (loadAllLanguage would file it under '"
-              << registryKeyOf(file) << "')\n";
+              << corvessa::registryKey(file.fileName()) << "')\n";
     }
     lan->loadLanguage(key, dir.absolutePath());
     out() << "QCoreApplication::translate(\"" << context << "\", \"" << source
@@ -185,9 +173,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("corvessa-demo"));
     // The library writes one debug line per directory it scans; the demo prints its own.
-    qSetMessagePattern(
-        QStringLiteral("%{if-debug}%{endif}%{if-warning}%{message}%{endif}"
-                       "%{if-critical}%{message}%{endif}%{if-fatal}%{message}%{endif}"));
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(

@@ -14,11 +14,9 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QVBoxLayout>
 
-LanguageWindow::LanguageWindow(const QList<QString> &enabled, QWidget *parent)
+LanguageWindow::LanguageWindow(QWidget *parent)
     : QMainWindow(parent)
 {
-    QCorvessa::self()->setCurrentEnabledLanList(enabled);
-
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
     m_greeting = new QLabel(central);

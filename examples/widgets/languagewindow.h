@@ -19,8 +19,9 @@ class LanguageWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    // enabled: the enabled-language list that filters the menu (empty: every language).
-    explicit LanguageWindow(const QList<QString> &enabled, QWidget *parent = nullptr);
+    // The menu offers the languages of QCorvessa's language map, filtered by the enabled list
+    // the host set before.
+    explicit LanguageWindow(QWidget *parent = nullptr);
 
     QMenu *languageMenu() const { return m_languageMenu; }
     QString greetingText() const;

@@ -28,8 +28,10 @@ int main(int argc, char **argv)
     QCorvessa *lan = QCorvessa::self();
     lan->loadAllLanguage();
     lan->setCurrentLanguage(parser.value(langOption));
+    lan->setCurrentEnabledLanList(
+        parser.value(enabledOption).split(QLatin1Char(','), Qt::SkipEmptyParts));
 
-    LanguageWindow window(parser.value(enabledOption).split(QLatin1Char(','), Qt::SkipEmptyParts));
+    LanguageWindow window;
     window.show();
     if (parser.isSet(shotOption)) {
         const QString file = parser.value(shotOption);

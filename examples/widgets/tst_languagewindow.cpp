@@ -6,6 +6,9 @@
 #include <qcorvessa.h>
 
 #include <QtCore/QLocale>
+#include <QtCore/QSet>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QMenu>
@@ -20,8 +23,9 @@ private Q_SLOTS:
         QCorvessa *lan = QCorvessa::self();
         lan->loadAllLanguage();
         lan->setCurrentLanguage(QStringLiteral("en"));
-        m_window = new LanguageWindow({ QStringLiteral("zh_CN"), QStringLiteral("en"),
+        lan->setCurrentEnabledLanList({ QStringLiteral("zh_CN"), QStringLiteral("en"),
             QStringLiteral("ru"), QStringLiteral("pt") });
+        m_window = new LanguageWindow;
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
@@ -75,7 +79,51 @@ private Q_SLOTS:
         QCOMPARE(checkedText(), entry);
     }
 
+    // What the window shows changes with the language, and is no blank picture.
+    void pictureFollowsTheLanguage()
+    {
+        const auto show = [this](const QString &entry) {
+            actionFor(entry)->trigger();
+            QCoreApplication::processEvents();
+            return m_window->grab().toImage();
+        };
+        const QImage english = show(QStringLiteral("English"));
+        const QImage russian = show(QStringLiteral("Русский"));
+        const QImage chinese = show(QStringLiteral("简体中文"));
+        show(QStringLiteral("English"));
+        QVERIFY(!english.isNull());
+        QVERIFY(english != russian);
+        QVERIFY(russian != chinese);
+        QVERIFY(colours(english) > 2);
+    }
+
+    // Chinese labels render with glyphs, not as the boxes of a missing font: two different
+    // characters drawn in the window's font look different.
+    void chineseRendersWithGlyphs()
+    {
+        const auto draw = [this](const QString &text) {
+            QImage image(64, 64, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(m_window->font());
+            painter.drawText(image.rect(), Qt::AlignCenter, text);
+            return image;
+        };
+        QVERIFY2(draw(QStringLiteral("你")) != draw(QStringLiteral("好")),
+            "no font with Chinese glyphs (Debian: fonts-wqy-microhei)");
+    }
+
 private:
+    static int colours(const QImage &image)
+    {
+        QSet<QRgb> seen;
+        for (int y = 0; y < image.height(); y += 2) {
+            for (int x = 0; x < image.width(); x += 2)
+                seen.insert(image.pixel(x, y));
+        }
+        return seen.size();
+    }
+
     QStringList menuTexts() const
     {
         QStringList texts;

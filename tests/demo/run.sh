@@ -3,11 +3,14 @@
 #
 # corvessa-demo as a user runs it: the walk-through, a directory of the user's own files with
 # one of them damaged, and the bad input that must end with a clear message and a non-zero exit.
-#   run.sh <corvessa-demo> <fixture dir> <scratch dir>
+# Each run's whole output (standard output, then standard error) must be the expected text,
+# with the scratch directory written as SCRATCH.
+#   run.sh <corvessa-demo> <fixture dir> <scratch dir> <expected dir>
 set -u
 demo=$1
 fixtures=$2
 scratch=$3
+expected=$4
 failures=0
 
 rm -rf "$scratch"
@@ -15,39 +18,42 @@ mkdir -p "$scratch/own" "$scratch/empty"
 cp "$fixtures/app_ru.qm" "$scratch/own/app_ru.qm"
 head -c 40 "$fixtures/app_ru.qm" >"$scratch/own/cut_ru.qm"
 cp "$fixtures/app_en.qm" "$scratch/own/app_en.qm"
+# One time for all: the scan lists them in name order.
+touch -d '2026-01-01 00:00:00' "$scratch"/own/*.qm
 echo "not a catalogue" >"$scratch/empty/readme.txt"
 
-# expect <exit code> <pattern> <arguments...>: the exit code and a line of stdout or stderr.
+# expect <exit code> <expected file> <arguments...>
 expect() {
     code=$1
-    pattern=$2
+    file=$2
     shift 2
-    output=$("$demo" "$@" 2>&1)
+    "$demo" "$@" >"$scratch/out" 2>"$scratch/err"
     got=$?
+    { cat "$scratch/out"; echo "--- stderr"; cat "$scratch/err"; } |
+        sed "s|$scratch|SCRATCH|g" >"$scratch/got"
     if [ "$got" -ne "$code" ]; then
         echo "FAIL: corvessa-demo $*: exit code $got, expected $code"
-        echo "$output"
+        cat "$scratch/got"
         failures=$((failures + 1))
-    elif ! printf '%s\n' "$output" | grep -q -- "$pattern"; then
-        echo "FAIL: corvessa-demo $*: no line matches '$pattern'"
-        echo "$output"
+    elif ! diff -u "$expected/$file" "$scratch/got"; then
+        echo "FAIL: corvessa-demo $*: the output differs from $file"
         failures=$((failures + 1))
     else
         echo "ok: corvessa-demo $*"
     fi
 }
 
-expect 0 'Эта программа теперь говорит по-русски.'
-expect 0 'Language map for the enabled list zh_CN,en' --enabled zh_CN,en
-expect 0 'installed  app_ru.qm' --dir "$scratch/own" --lang ru
-expect 0 'refused    cut_ru.qm: ' --dir "$scratch/own" --lang ru
-expect 0 'skipped    app_en.qm' --dir "$scratch/own" --lang ru
-expect 1 'is not a directory' --dir "$scratch/missing" --lang ru
-expect 1 'no .qm files in' --dir "$scratch/empty" --lang ru
-expect 1 "unknown language key 'de'" --dir "$scratch/own" --lang de
-expect 1 "no file of .* was installed for 'tw'" --dir "$scratch/own" --lang tw
-expect 2 '--dir and --lang go together' --dir "$scratch/own"
-expect 2 '--message takes CONTEXT/SOURCE' --dir "$scratch/own" --lang ru --message nothing
-expect 2 'unexpected argument' stray
+expect 0 walkthrough.txt
+expect 0 enabled.txt --enabled ZH_CN,En
+expect 2 enabled-empty.txt --enabled ""
+expect 0 directory.txt --dir "$scratch/own" --lang ru
+expect 0 message.txt --dir "$scratch/own" --lang RU --message Fixture/whoami
+expect 1 missing.txt --dir "$scratch/missing" --lang ru
+expect 1 no-files.txt --dir "$scratch/empty" --lang ru
+expect 1 unknown-key.txt --dir "$scratch/own" --lang de
+expect 1 nothing-installed.txt --dir "$scratch/own" --lang tw
+expect 2 dir-alone.txt --dir "$scratch/own"
+expect 2 bad-message.txt --dir "$scratch/own" --lang ru --message nothing
+expect 2 stray.txt stray
 
 [ "$failures" -eq 0 ]

@@ -17,9 +17,17 @@ lib=$(find "$prefix" -name 'libcorvessa.so.*.*' | head -n 1)
 readelf -d "$lib" | grep -q 'SONAME.*libcorvessa.so.1'
 
 echo "== find_package(Corvessa)"
-cmake -S "$here/consumer" -B "$scratch/cmake-consumer" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+# A copy of the consumer's sources, since its lupdate target rewrites the .ts files.
+cp -r "$here/consumer" "$scratch/consumer-src"
+sums=$(cat "$scratch"/consumer-src/*.ts | cksum)
+cmake -S "$scratch/consumer-src" -B "$scratch/cmake-consumer" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$scratch/cmake-consumer" >/dev/null
 LD_LIBRARY_PATH="$(dirname "$lib")" QT_QPA_PLATFORM=offscreen "$scratch/cmake-consumer/consumer"
+[ "$(cat "$scratch"/consumer-src/*.ts | cksum)" = "$sums" ] ||
+    { echo "the default build changed the .ts files"; exit 1; }
+echo "== the opt-in lupdate target"
+cmake --build "$scratch/cmake-consumer" --target consumer_lupdate >/dev/null
+grep -q '<context>' "$scratch/consumer-src/consumer_ru.ts"
 
 echo "== pkg-config corvessa"
 # Without the translations helper only the built-in catalogue is filed.
@@ -27,9 +35,7 @@ mkdir -p "$scratch/pkg"
 cp "$here/pkgconfig-consumer.cpp" "$scratch/pkg/main.cpp"
 (
     cd "$scratch/pkg"
-    PREFIX=$prefix
-    export PKG_CONFIG_PATH=$PREFIX/lib/pkgconfig
-    g++ -std=c++17 -fPIC main.cpp -o app $(pkg-config --cflags --libs corvessa)
+    PREFIX=$prefix sh "$here/pkgconfig-build.sh"
     LD_LIBRARY_PATH="$(dirname "$lib")" ./app
 )
 echo "== translations helper warnings"

@@ -1,0 +1,3 @@
+# SPDX-License-Identifier: BSD-3-Clause
+export PKG_CONFIG_PATH=$PREFIX/lib/pkgconfig
+g++ -std=c++17 -fPIC main.cpp -o app $(pkg-config --cflags --libs corvessa)
