@@ -13,20 +13,40 @@
 #   ./build.sh setup       only install the Debian packages of every mode
 #
 # Each mode runs a preset of CMakePresets.json in build/<preset> (release for demo, test and
-# bench); any order of modes gives the result of each alone. JOBS (default: the number of
-# cores) may be set.
+# bench); any order of modes gives the result of each alone. QT=6 builds against Qt 6 instead
+# of Qt 5, with the presets <preset>-qt6 and their own directories. JOBS (default: the number
+# of cores) may be set.
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-test}
 shift || true
 jobs=${JOBS:-$(nproc)}
 
-packages=(cmake make g++ pkg-config qtbase5-dev qttools5-dev-tools qttools5-dev fonts-wqy-microhei
-          qttranslations5-l10n libbenchmark-dev)
+qt=${QT:-5}
+case "$qt" in
+    5) qt_packages=(qtbase5-dev qttools5-dev-tools qttools5-dev qttranslations5-l10n
+                    qtdeclarative5-dev qml-module-qtquick2 qml-module-qtquick-window2)
+       suffix="" ;;
+    # qt6-l10n-tools holds lrelease; without it Qt6::lrelease names a missing file.
+    # The Qt 6 install test also builds the Qt 5 library into the same prefix.
+    6) qt_packages=(qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+                    qtbase5-dev qttools5-dev-tools qttools5-dev
+                    qt6-declarative-dev qml6-module-qtquick qml6-module-qtquick-window
+                    qml6-module-qtqml-workerscript)
+       suffix="-qt6" ;;
+    *) echo "QT must be 5 or 6" >&2; exit 2 ;;
+esac
+# A font with Chinese glyphs, for the screenshots the window tests take.
+packages=(cmake make g++ pkg-config libbenchmark-dev fonts-wqy-microhei "${qt_packages[@]}")
 case "$mode" in
     valgrind) packages+=(valgrind) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    setup) packages+=(valgrind clang libclang-rt-14-dev) ;;
+    # setup installs what every mode of both majors needs, with one apt-get update.
+    setup) packages+=(valgrind clang libclang-rt-14-dev qtbase5-dev qttools5-dev-tools
+                      qttools5-dev qttranslations5-l10n qtdeclarative5-dev qml-module-qtquick2
+                      qml-module-qtquick-window2 qt6-base-dev qt6-tools-dev qt6-l10n-tools
+                      qt6-translations-l10n qt6-declarative-dev qml6-module-qtquick
+                      qml6-module-qtquick-window qml6-module-qtqml-workerscript) ;;
 esac
 
 install_missing() {
@@ -47,14 +67,14 @@ install_missing "${packages[@]}"
 # Each mode configures its own preset (CMakePresets.json), in its own binary directory, with
 # every option the preset sets: no mode inherits another's cache.
 configure_and_build() {
-    local preset=$1
+    local preset=$1$suffix
     shift
     cmake --preset "$preset" "$@" >/dev/null
     cmake --build --preset "$preset" -j "$jobs" ${targets[@]+--target "${targets[@]}"} >/dev/null
 }
 
 run_tests() {
-    ctest --preset "$1" -j "$jobs" --no-tests=error "${@:2}"
+    ctest --preset "$1$suffix" -j "$jobs" --no-tests=error "${@:2}"
 }
 
 targets=()
@@ -65,7 +85,7 @@ case "$mode" in
     demo)
         targets=(corvessa-demo)
         configure_and_build release
-        build/release/examples/demo/corvessa-demo "$@"
+        "build/release$suffix/examples/demo/corvessa-demo" "$@"
         ;;
     test)
         configure_and_build release
@@ -75,7 +95,7 @@ case "$mode" in
         # The benchmarks, each in a fresh process; prints the table of BENCHMARKS.md.
         targets=(corvessa-bench)
         configure_and_build release
-        build/release/benchmarks/corvessa-bench "$@"
+        "build/release$suffix/benchmarks/corvessa-bench" "$@"
         ;;
     asan)
         # Every test but the installed-package one, built with AddressSanitizer and UBSan.

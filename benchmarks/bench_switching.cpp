@@ -110,7 +110,8 @@ void hostLookup(benchmark::State &state, bool withCatalogue, bool hit)
         if (translatorMap(lan).value(QStringLiteral("cn")).size() != 2)
             state.SkipWithError("the host's file and the catalogue are not both filed");
     } else {
-        bare.load(QStringLiteral(":/qm/app_zh_CN.qm"));
+        if (!bare.load(QStringLiteral(":/qm/app_zh_CN.qm")))
+            state.SkipWithError("no :/qm/app_zh_CN.qm");
         QCoreApplication::installTranslator(&bare);
     }
     const char *source = hit ? "message 150" : "a text the host never translated";

@@ -34,17 +34,29 @@ struct tagLanTypeInfo
     QString englishName;
 };
 
-// Q_OBJECT declares tr() and trUtf8() inline and qt_static_metacall() hidden. Hosts link against
-// every member of this class, and an inline member of an exported class is not exported when
-// the library is built with hidden inline visibility, so here all of them are plain
-// declarations defined in the library.
+// Q_OBJECT declares tr() (and in Qt 5 trUtf8()) inline and qt_static_metacall() hidden, through
+// the macros QT_TR_FUNCTIONS and Q_DECL_HIDDEN_STATIC_METACALL. Hosts link against every member
+// of this class, and an inline member of an exported class is not exported when the library is
+// built with hidden inline visibility, so here all of them are plain declarations defined in
+// the library. A Qt that named those macros otherwise would silently hide members again: only
+// the majors whose macros are known are accepted (the symbol test of each catches the rest).
+#if QT_VERSION_MAJOR != 5 && QT_VERSION_MAJOR != 6
+#error "qcorvessa.h supports Qt 5 and Qt 6 only"
+#endif
+#if !defined(QT_TR_FUNCTIONS) || !defined(Q_DECL_HIDDEN_STATIC_METACALL)
+#error "This Qt declares Q_OBJECT's members through other macros than qcorvessa.h knows"
+#endif
 #pragma push_macro("QT_TR_FUNCTIONS")
 #pragma push_macro("Q_DECL_HIDDEN_STATIC_METACALL")
 #undef QT_TR_FUNCTIONS
 #undef Q_DECL_HIDDEN_STATIC_METACALL
+#if QT_VERSION_MAJOR == 5
 #define QT_TR_FUNCTIONS                                                                            \
     static QString tr(const char *s, const char *c = nullptr, int n = -1);                         \
     QT_DEPRECATED static QString trUtf8(const char *s, const char *c = nullptr, int n = -1);
+#else
+#define QT_TR_FUNCTIONS static QString tr(const char *s, const char *c = nullptr, int n = -1);
+#endif
 #define Q_DECL_HIDDEN_STATIC_METACALL
 
 /*

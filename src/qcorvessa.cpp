@@ -48,8 +48,11 @@ QCorvessa::QCorvessa(QObject *parent)
 {
     // The built-in catalogue is installed only while the language table takes its display
     // names; the translator's destructor removes it again when the constructor returns.
+    // The catalogue is part of the library; were it missing, the empty translator would
+    // translate nothing and change nothing.
     QTranslator catalogue(nullptr);
-    catalogue.load(QStringLiteral(":/qm/corvessa_zh_CN.qm"), QString(), QString(), QString());
+    static_cast<void>(catalogue.load(
+        QStringLiteral(":/qm/corvessa_zh_CN.qm"), QString(), QString(), QString()));
     QCoreApplication::installTranslator(&catalogue);
     initLan();
 }
@@ -72,8 +75,10 @@ QString QCorvessa::tr(const char *s, const char *c, int n)
     return staticMetaObject.tr(s, c, n);
 }
 
-// Same as tr(); kept for hosts written against the Qt 4 API.
+#if QT_VERSION_MAJOR == 5
+// Same as tr(); kept for hosts written against the Qt 4 API. Qt 6 has no trUtf8().
 QString QCorvessa::trUtf8(const char *s, const char *c, int n)
 {
     return staticMetaObject.tr(s, c, n);
 }
+#endif

@@ -114,31 +114,44 @@ private Q_SLOTS:
         QCOMPARE(check(bytes), QString());
     }
 
+    // Every catalogue of Debian's qttranslations5-l10n (345 files) or qt6-translations-l10n
+    // (268) passes and loads; Qt 5's qt_fa.qm names qtquick1_fa, which Debian does not
+    // install, so Qt cannot load it either.
     void debianCataloguesPass()
     {
+#if QT_VERSION_MAJOR >= 6
+        const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        const int expected = 268;
+#else
         const QString dir = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+        const int expected = 345;
+#endif
         const QStringList files = QDir(dir).entryList({ QStringLiteral("*.qm") }, QDir::Files);
-        if (files.size() < 300)
-            QSKIP("Qt's translations (Debian package qttranslations5-l10n) are not installed");
+        if (files.isEmpty())
+            QSKIP("Qt's translations (Debian package qttranslations5-l10n or "
+                  "qt6-translations-l10n) are not installed");
+        QCOMPARE(files.size(), expected);
         int loaded = 0;
         for (const QString &name : files) {
             const QString path = dir + QLatin1Char('/') + name;
             QCOMPARE(check(readAll(path)), QString());
             const QString problem = corvessa::checkTranslationFile(path, dir);
-            if (name == QLatin1String("qt_fa.qm")) {
-                // It names qtquick1_fa, which Debian does not install; Qt cannot load it either.
+            QTranslator translator;
+            if (QT_VERSION_MAJOR == 5 && name == QLatin1String("qt_fa.qm")) {
                 QVERIFY2(problem.contains(QLatin1String("no file to load for qtquick1_fa")),
                     qPrintable(problem));
-                QTranslator translator;
                 QVERIFY(!translator.load(name, dir));
                 continue;
             }
             QVERIFY2(problem.isEmpty(), qPrintable(name + QStringLiteral(": ") + problem));
-            QTranslator translator;
-            QVERIFY2(translator.load(name, dir), qPrintable(name));
+            corvessa::TranslationFile file;
+            QCOMPARE(corvessa::readTranslationFile(name, dir, &file), QString());
+            QVERIFY2(translator.load(reinterpret_cast<const uchar *>(file.bytes.constData()),
+                         file.bytes.size(), dir),
+                qPrintable(name));
             ++loaded;
         }
-        QCOMPARE(loaded, files.size() - 1);
+        QCOMPARE(loaded, QT_VERSION_MAJOR == 5 ? files.size() - 1 : files.size());
     }
 
     void compressedCataloguesWithOpenChainsAreRefused()

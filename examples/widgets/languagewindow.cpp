@@ -4,11 +4,12 @@
 
 #include <qcorvessa.h>
 
+// QAction and QActionGroup are in Qt Widgets in Qt 5, in Qt GUI in Qt 6.
+#include <QAction>
+#include <QActionGroup>
 #include <QtCore/QDate>
 #include <QtCore/QEvent>
 #include <QtCore/QLocale>
-#include <QtWidgets/QAction>
-#include <QtWidgets/QActionGroup>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>

@@ -39,7 +39,9 @@ public:
     virtual void *qt_metacast(const char *);
     virtual int qt_metacall(QMetaObject::Call, int, void **);
     static QString tr(const char *s, const char *c = nullptr, int n = -1);
+#if QT_VERSION_MAJOR == 5
     static QString trUtf8(const char *s, const char *c = nullptr, int n = -1);
+#endif
 
     virtual ~QCorvessa();
     static QCorvessa *self();

@@ -1,0 +1,19 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW">
+<context>
+    <name>main</name>
+    <message>
+        <source>Language menu</source>
+        <translation>語言選單</translation>
+    </message>
+    <message>
+        <source>Hello! This window speaks English.</source>
+        <translation>你好！這個視窗說繁體中文。</translation>
+    </message>
+    <message>
+        <source>Date: %1</source>
+        <translation>日期：%1</translation>
+    </message>
+</context>
+</TS>
