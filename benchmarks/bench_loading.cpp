@@ -4,6 +4,7 @@
 // same Qt calls as the library, in the same order, written out by hand as a host would.
 
 #include "benchsupport.h"
+#include "listing.h"
 #include "qmcheck.h"
 
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLibraryInfo>
 #include <QtCore/QMap>
 #include <QtCore/QTemporaryDir>
 
@@ -244,6 +246,33 @@ void heapDisk(benchmark::State &state)
     state.counters["file_bytes"] = bench::catalogue(messagesPerFile).size();
 }
 
+// The listing loadLanguage() makes of a disk directory, beside QDir's own sort by time.
+void listingLib(benchmark::State &state, int count)
+{
+    const QString dir = QDir(diskFiles(count)).absolutePath();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(corvessa::listTranslationFiles(dir));
+}
+
+void listingBare(benchmark::State &state, int count)
+{
+    const QString dir = QDir(diskFiles(count)).absolutePath();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QDir(dir).entryInfoList(QStringList(QStringLiteral("*.qm")),
+            QDir::Files | QDir::NoDotAndDotDot, QDir::Time));
+    }
+}
+
+// Qt's own catalogues as Debian installs them: real files, real sizes, for one language.
+QString qtTranslations()
+{
+#if QT_VERSION_MAJOR >= 6
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#else
+    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
+}
+
 const bool registered = [] {
     for (int count : { 10, 100, 1000 }) {
         const QByteArray n = QByteArray::number(count);
@@ -279,6 +308,26 @@ const bool registered = [] {
         benchmark::RegisterBenchmark(("loadLanguage.disk/bare+read/" + n).constData(), disk, 2)
             ->UseRealTime();
     }
+    for (int count : { 10, 100, 1000 }) {
+        const QByteArray n = QByteArray::number(count);
+        benchmark::RegisterBenchmark(("listing.disk/lib/" + n).constData(), listingLib, count)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("listing.disk/bare/" + n).constData(), listingBare, count)
+            ->UseRealTime();
+    }
+    const auto debian = [](benchmark::State &state, bool lib) {
+        const QString dir = qtTranslations();
+        if (!QFileInfo::exists(dir + QStringLiteral("/qtbase_ru.qm"))) {
+            state.SkipWithError("Qt's translations are not installed");
+            return;
+        }
+        if (lib)
+            loadLanguageLib(state, dir);
+        else
+            loadLanguageBare(state, dir, false);
+    };
+    benchmark::RegisterBenchmark("loadLanguage.qtCatalogues/lib/ru", debian, true)->UseRealTime();
+    benchmark::RegisterBenchmark("loadLanguage.qtCatalogues/bare/ru", debian, false)->UseRealTime();
     benchmark::RegisterBenchmark("structureCheck/lib/1.5MB", checkLib)->UseRealTime();
     benchmark::RegisterBenchmark("structureCheck/bare/1.5MB", checkBare)->UseRealTime();
     benchmark::RegisterBenchmark("heap.resource/lib/100", heapResource)->Iterations(3);

@@ -45,7 +45,7 @@ void languageMap(benchmark::State &state, bool enabledList)
 }
 
 const bool registered = [] {
-    const QString cn = QStringLiteral("cn"), ru = QStringLiteral("ru"), en = QStringLiteral("en");
+    const QString cn = QStringLiteral("cn");
     const QString upperRu = QStringLiteral("RU"), unknown = QStringLiteral("de");
     const QString fileName = QStringLiteral("app_zh_TW.qm");
     benchmark::RegisterBenchmark("GetCurrentLanType/lib/cn", lookup,
@@ -54,10 +54,25 @@ const bool registered = [] {
         [upperRu](QCorvessa *lan) { benchmark::DoNotOptimize(lan->GetCurrentLanType(upperRu)); });
     benchmark::RegisterBenchmark("GetCurrentLanType/lib/de", lookup,
         [unknown](QCorvessa *lan) { benchmark::DoNotOptimize(lan->GetCurrentLanType(unknown)); });
-    benchmark::RegisterBenchmark("getCurrentSuffixByLan/lib/ru", lookup,
-        [ru](QCorvessa *lan) { benchmark::DoNotOptimize(lan->getCurrentSuffixByLan(ru)); });
-    benchmark::RegisterBenchmark("getLanByLanShortForm/lib/en", lookup,
-        [en](QCorvessa *lan) { benchmark::DoNotOptimize(lan->getLanByLanShortForm(en)); });
+    // Any ASCII key in any letter case, found or not.
+    for (const char *key : { "ru", "RU", "Ru", "de", "XYZ" }) {
+        const QString text = QLatin1String(key);
+        benchmark::RegisterBenchmark(
+            ("getCurrentSuffixByLan/lib/" + QByteArray(key)).constData(), lookup,
+            [text](QCorvessa *lan) { benchmark::DoNotOptimize(lan->getCurrentSuffixByLan(text)); });
+    }
+    for (const char *key : { "en", "EN", "eN", "de", "XYZ" }) {
+        const QString text = QLatin1String(key);
+        benchmark::RegisterBenchmark(
+            ("getLanByLanShortForm/lib/" + QByteArray(key)).constData(), lookup,
+            [text](QCorvessa *lan) { benchmark::DoNotOptimize(lan->getLanByLanShortForm(text)); });
+    }
+    for (const char *key : { "Cn", "XYZ" }) {
+        const QString text = QLatin1String(key);
+        benchmark::RegisterBenchmark(("GetCurrentLanType/lib/" + QByteArray(key)).constData(),
+            lookup,
+            [text](QCorvessa *lan) { benchmark::DoNotOptimize(lan->GetCurrentLanType(text)); });
+    }
     benchmark::RegisterBenchmark(
         "getStrLanguagesByTsSuffix/lib/app_zh_TW.qm", lookup, [fileName](QCorvessa *lan) {
             benchmark::DoNotOptimize(lan->getStrLanguagesByTsSuffix(fileName));

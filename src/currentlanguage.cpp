@@ -32,13 +32,16 @@ void QCorvessa::setCurrentLanguage(QString lan)
     for (QTranslator *translator : translators)
         QCoreApplication::installTranslator(translator);
 
-    // The map depends only on the registry's keys, but is rebuilt on each switch. Of several
-    // keys with one display name the last in key order stays. Each name is what
+    // The map depends only on the registry's keys and the display names, both fixed once
+    // loadAllLanguage() has run, which an accepted switch needs: every switch would rebuild
+    // the same map, so the first builds it (an accepted switch leaves it non-empty). Of
+    // several keys with one display name the last in key order stays. Each name is what
     // getLanByLanShortForm(key) gives, by the same lookup without the call's copies: the empty
     // key stands for Simplified Chinese, and an unknown key has the empty name.
+    if (!m_languageMap.isEmpty())
+        return;
     static const QString simplifiedChinese = QStringLiteral("cn");
     const QString notFound = QStringLiteral("");
-    m_languageMap.clear();
     for (auto key = m_translatorMap.keyBegin(); key != m_translatorMap.keyEnd(); ++key) {
         const tagLanTypeInfo *row
             = corvessa::findByKey(m_sTypeInfoMap, key->isEmpty() ? simplifiedChinese : *key);

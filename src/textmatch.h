@@ -9,26 +9,89 @@
 #include <QtCore/QMap>
 #include <QtCore/QString>
 
+#include <algorithm>
+
 struct tagLanTypeInfo;
 
 namespace corvessa {
 
-// Whether toLower() would leave text as it is, decided without making the copy it returns.
-inline bool isPlainLowerCase(const QString &text)
+// The keys of the language table's index as plain characters beside their rows, rebuilt
+// whenever the index is another map than last time (QMap::isSharedWith() tells in one
+// comparison). Lookups run on the application's thread only.
+struct FlatKeyIndex
 {
-    for (QChar c : text) {
-        if (c.unicode() >= 0x80 || (c.unicode() >= 'A' && c.unicode() <= 'Z'))
-            return false;
-    }
-    return true;
-}
+    static constexpr int maxKeys = 8;
+    static constexpr int maxKeyLength = 4;
+    struct Entry
+    {
+        quint64 key; // pack() of the key
+        const tagLanTypeInfo *row;
+    };
 
-// The row of the language table whose key is lan in any letter case, or null.
+    // A text of at most four ASCII characters, lowered or with no capitals, as one number:
+    // 15 bits a character and the length above them. 0 for any other text.
+    static quint64 pack(const QChar *text, int size, bool lower)
+    {
+        if (size > maxKeyLength)
+            return 0;
+        quint64 packed = quint64(size + 1) << 60;
+        for (int i = 0; i < size; ++i) {
+            ushort c = text[i].unicode();
+            if (c >= 'A' && c <= 'Z')
+                c = lower ? ushort(c + ('a' - 'A')) : ushort(0xFFFF);
+            if (c >= 0x80)
+                return 0;
+            packed |= quint64(c) << (15 * i);
+        }
+        return packed;
+    }
+
+    QMap<QString, tagLanTypeInfo *> source; // shares the index's data while it is unchanged
+    Entry entries[maxKeys];
+    int count = 0;
+    bool usable = false; // the keys are few, short and lower-case ASCII
+
+    void refresh(const QMap<QString, tagLanTypeInfo *> &index)
+    {
+        source = index;
+        count = 0;
+        usable = index.size() <= maxKeys;
+        for (auto it = index.constBegin(); usable && it != index.constEnd(); ++it) {
+            Entry &entry = entries[count++];
+            entry.key = pack(it.key().constData(), it.key().size(), false);
+            entry.row = it.value();
+            usable = entry.key != 0;
+        }
+    }
+};
+
+// The row of the language table whose key is lan in any letter case, or null: the row of
+// lan.toLower(). An ASCII text lowers to ASCII of the same length, so it is lowered on the
+// stack and compared with the keys in place, with no allocation. Any other text goes through
+// toLower(), which Unicode may fold to ASCII (U+212A to 'k') or lengthen.
 inline const tagLanTypeInfo *findByKey(
     const QMap<QString, tagLanTypeInfo *> &index, const QString &lan)
 {
-    const auto it = index.constFind(isPlainLowerCase(lan) ? lan : lan.toLower());
-    return it == index.constEnd() ? nullptr : it.value();
+    static FlatKeyIndex flat;
+    if (!flat.source.isSharedWith(index))
+        flat.refresh(index);
+    const int size = lan.size();
+    const QChar *text = lan.constData();
+    bool ascii = true;
+    for (int i = 0; i < size && ascii; ++i)
+        ascii = text[i].unicode() < 0x80;
+    if (!ascii || !flat.usable) {
+        const auto it = index.constFind(lan.toLower());
+        return it == index.constEnd() ? nullptr : it.value();
+    }
+    if (size > FlatKeyIndex::maxKeyLength)
+        return nullptr;
+    const quint64 key = FlatKeyIndex::pack(text, size, true);
+    for (int e = 0; e < flat.count; ++e) {
+        if (flat.entries[e].key == key)
+            return flat.entries[e].row;
+    }
+    return nullptr;
 }
 
 /*

@@ -4,6 +4,7 @@
 
 #include "qcorvessa.h"
 
+#include "listing.h"
 #include "qmcheck.h"
 #include "textmatch.h"
 
@@ -27,9 +28,10 @@ struct Scan
     QFileInfoList entries;
 };
 
-// Lists the .qm files of path, newest first; resource files carry no time stamp and so come in
-// name order. Only files are listed: hidden files and directories named *.qm are left out.
-// The listing and the loads both use the absolute path, so that a path such as
+// Lists the .qm files of path, newest first (corvessa::listTranslationFiles(), the order of
+// QDir::Time); resource files carry no time stamp and so come in name order. Only files are
+// listed: hidden files and directories named *.qm are left out. The listing and the loads
+// both use the absolute path, so that a path such as
 // "dir/link/../real", which the kernel and QDir's cleaning resolve differently, names one
 // directory for both.
 Scan scanDirectory(const QString &path)
@@ -39,9 +41,7 @@ Scan scanDirectory(const QString &path)
     Scan scan;
     scan.absolutePath = dir.absolutePath();
     qDebug() << scan.absolutePath;
-    dir.setPath(scan.absolutePath);
-    scan.entries = dir.entryInfoList(
-        QStringList(QStringLiteral("*.qm")), QDir::Files | QDir::NoDotAndDotDot, QDir::Time);
+    scan.entries = corvessa::listTranslationFiles(scan.absolutePath);
     return scan;
 }
 

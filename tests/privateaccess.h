@@ -27,6 +27,7 @@ CORVESSA_PRIVATE_MEMBER(TypeInfoMapTag, m_sTypeInfoMap, QMap<QString, tagLanType
 CORVESSA_PRIVATE_MEMBER(
     TranslatorMapTag, m_translatorMap, QMap<QString, QList<QTranslator *>> QCorvessa::*)
 CORVESSA_PRIVATE_MEMBER(AllLoadedTag, m_bAllLoaded, bool QCorvessa::*)
+CORVESSA_PRIVATE_MEMBER(LanguageMapTag, m_languageMap, QMap<QString, QString> QCorvessa::*)
 CORVESSA_PRIVATE_MEMBER(GetLanByTypeTag, getLanByType, QString (QCorvessa::*)(LanguageType_E))
 
 inline const QMap<QString, tagLanTypeInfo *> &typeInfoMap()
@@ -43,6 +44,13 @@ inline const QMap<QString, QList<QTranslator *>> &translatorMap(QCorvessa *lan)
 inline QMap<QString, QList<QTranslator *>> &mutableTranslatorMap(QCorvessa *lan)
 {
     return lan->*privateMember(TranslatorMapTag());
+}
+
+// The language map is built by the first accepted switch; a test that changes the registry
+// behind the manager's back clears it, so that the next switch builds it anew.
+inline void forgetLanguageMap(QCorvessa *lan)
+{
+    (lan->*privateMember(LanguageMapTag())).clear();
 }
 
 inline bool allLoaded(QCorvessa *lan)

@@ -152,6 +152,7 @@ private Q_SLOTS:
     {
         QCOMPARE(m_lan->getLanguageMap().value("简体中文"), QStringLiteral("cn"));
         QVERIFY(mutableTranslatorMap(m_lan).remove("cn") == 1);
+        forgetLanguageMap(m_lan);
         m_lan->setCurrentLanguage("en");
         const StringMap map = m_lan->getLanguageMap();
         QVERIFY(map.contains("简体中文"));

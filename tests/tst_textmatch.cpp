@@ -110,6 +110,57 @@ private Q_SLOTS:
         for (int i = 0; i < keys.size(); ++i)
             QCOMPARE(lan->GetCurrentLanType(keys[i]), LanguageType_E(i));
     }
+
+    // The lookups answer exactly what the row of lan.toLower() answers, for any text: ASCII in
+    // any letter case, and the characters whose lower case is ASCII or longer (U+0130 lowers
+    // to "i" and a combining dot, U+212A to 'k', U+017F stays), lone surrogates and the rest.
+    void keyLookupsMatchToLower()
+    {
+        QCorvessa *lan = QCorvessa::self();
+        const QList<QString> keys = corvessa::languageKeys();
+        static const ushort alphabet[] = { 'c', 'n', 'e', 't', 'w', 'r', 'u', 'p', 'C', 'N', 'E',
+            'T', 'W', 'R', 'U', 'P', 'k', 'K', 's', 'i', '_', 0x0130, 0x0131, 0x212A, 0x017F,
+            0xD800, 0xDC00, 0x00E9, 0xFF43 };
+        QRandomGenerator random(20261222);
+        for (int round = 0; round < 200000; ++round) {
+            QString text;
+            for (int i = random.bounded(4); i > 0; --i) {
+                text += random.bounded(8) == 0
+                    ? QChar(ushort(random.bounded(0x10000)))
+                    : QChar(alphabet[random.bounded(int(sizeof alphabet / sizeof *alphabet))]);
+            }
+            const int row = keys.indexOf(text.toLower());
+            QCOMPARE(lan->GetCurrentLanType(text.isEmpty() ? QStringLiteral("x") : text),
+                row < 0 ? LAN_NONE : LanguageType_E(row));
+            QCOMPARE(lan->getCurrentSuffixByLan(text).isEmpty(), row < 0);
+            QCOMPARE(lan->getLanByLanShortForm(text).isEmpty(), row < 0 && !text.isEmpty());
+        }
+    }
+
+    // The five keys are ASCII letters that no other character lowers to; an index with keys
+    // that Unicode reaches from elsewhere shows the lookup still answers as toLower() does.
+    void keyLookupFollowsUnicodeLowerCase_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("row"); // -1: none
+        QTest::newRow("Kelvin sign") << QStringLiteral("\u212A") << 0;
+        QTest::newRow("ASCII capital") << QStringLiteral("K") << 0;
+        QTest::newRow("dotted capital I") << QStringLiteral("\u0130") << 1;
+        QTest::newRow("long s stays") << QStringLiteral("\u017F") << -1;
+        QTest::newRow("mixed") << QStringLiteral("E\u212A") << 2;
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << -1;
+    }
+
+    void keyLookupFollowsUnicodeLowerCase()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, row);
+        tagLanTypeInfo rows[3] = { { LAN_ENGLISH, {}, {}, {}, {} }, { LAN_RUSSIAN, {}, {}, {}, {} },
+            { LAN_PORTUGUESE, {}, {}, {}, {} } };
+        const QMap<QString, tagLanTypeInfo *> index { { QStringLiteral("k"), &rows[0] },
+            { QStringLiteral("i\u0307"), &rows[1] }, { QStringLiteral("ek"), &rows[2] } };
+        QCOMPARE(corvessa::findByKey(index, text), row < 0 ? nullptr : &rows[row]);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_TextMatch)

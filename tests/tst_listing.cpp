@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// The directory listing of the loading gives exactly QDir::Time's order: newest first by the
+// local clock, names in QString order among equal times, whatever the time zone.
+
+#include "listing.h"
+#include "testsupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QResource>
+#include <QtCore/QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <sys/stat.h>
+#include <time.h>
+
+namespace {
+
+QStringList names(const QFileInfoList &entries)
+{
+    QStringList list;
+    for (const QFileInfo &entry : entries)
+        list.append(entry.filePath());
+    return list;
+}
+
+QStringList qtOrder(const QString &path)
+{
+    return names(QDir(path).entryInfoList(
+        QStringList(QStringLiteral("*.qm")), QDir::Files | QDir::NoDotAndDotDot, QDir::Time));
+}
+
+// Creates name in dir with the modification time seconds + nanoseconds after the epoch.
+bool touch(const QString &dir, const QString &name, qint64 seconds, long nanoseconds)
+{
+    QFile file(dir + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.close();
+    const struct timespec times[2] = { { time_t(seconds), nanoseconds },
+        { time_t(seconds), nanoseconds } };
+    return ::utimensat(AT_FDCWD, QFile::encodeName(file.fileName()).constData(), times, 0) == 0;
+}
+
+void setTimeZone(const QByteArray &zone)
+{
+    qputenv("TZ", zone);
+    ::tzset();
+}
+
+} // namespace
+
+class tst_Listing : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { setTimeZone("UTC"); }
+
+    void sameOrderAsQDir_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QStringList>("files"); // name@seconds.nanoseconds
+        const qint64 t = 1790000000; // 2026-09-21
+        const auto at = [](qint64 s, long ns = 0) {
+            return QStringLiteral("@%1.%2").arg(s).arg(ns, 9, 10, QLatin1Char('0'));
+        };
+        QTest::newRow("far apart") << QByteArray("UTC")
+                                   << QStringList { "a.qm" + at(t), "b.qm" + at(t - 86400 * 400),
+                                          "c.qm" + at(t + 3) };
+        QTest::newRow("equal times by name")
+            << QByteArray("UTC")
+            << QStringList { "b.qm" + at(t), "a.qm" + at(t), "C.qm" + at(t), "_x.qm" + at(t) };
+        QTest::newRow("milliseconds count, finer does not")
+            << QByteArray("UTC")
+            << QStringList { "a.qm" + at(t, 1000000), "b.qm" + at(t, 999999), "c.qm" + at(t, 1),
+                   "d.qm" + at(t, 2000000) };
+        QTest::newRow("mixed case and non-ASCII names")
+            << QByteArray("UTC")
+            << QStringList { "Z_ru.qm" + at(t), "a_ru.qm" + at(t), "é_ru.qm" + at(t),
+                   "Я_ru.QM" + at(t), "ü.Qm" + at(t - 1), "日本.qm" + at(t) };
+        // New York sets its clocks back at 06:00 UTC on 2026-11-01: a.qm, an instant older
+        // than b.qm, has the later local time, and QDir lists it first.
+        QTest::newRow("the hour a clock goes back")
+            << QByteArray("America/New_York")
+            << QStringList { "a.qm" + at(1793511000), "b.qm" + at(1793513400) };
+        QTest::newRow("local times of another zone")
+            << QByteArray("Asia/Kolkata")
+            << QStringList { "a.qm" + at(t), "b.qm" + at(t + 1, 500000000), "c.qm" + at(t + 1) };
+        QTest::newRow("before 1970, left to QDir")
+            << QByteArray("Europe/Berlin")
+            << QStringList { "a.qm" + at(-86400 * 365), "b.qm" + at(t) };
+        // "name>target" is a symbolic link, "name|" a FIFO, "name/" a directory.
+        QTest::newRow("only files named *.qm, links followed")
+            << QByteArray("UTC")
+            << QStringList { "a.qm" + at(t), "b.ts" + at(t - 5), ".hidden.qm" + at(t), "dir.qm/",
+                   ".qm" + at(t), "qm" + at(t), "a.qm~" + at(t), "x.QM" + at(t), "y.qM" + at(t),
+                   "link.qm>b.ts", "broken.qm>nowhere", "dirlink.qm>dir.qm", "fifo.qm|" };
+    }
+
+    void sameOrderAsQDir()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QStringList, files);
+        setTimeZone(zone);
+        QTemporaryDir dir;
+        for (const QString &file : files) {
+            const QString path = dir.filePath(file.section(QLatin1Char('>'), 0, 0));
+            if (file.endsWith(QLatin1Char('/'))) {
+                QVERIFY(QDir(dir.path()).mkdir(file.chopped(1)));
+                continue;
+            }
+            if (file.endsWith(QLatin1Char('|'))) {
+                QCOMPARE(::mkfifo(QFile::encodeName(path.chopped(1)).constData(), 0600), 0);
+                continue;
+            }
+            if (file.contains(QLatin1Char('>'))) {
+                QVERIFY(QFile::link(file.section(QLatin1Char('>'), 1), path));
+                continue;
+            }
+            const QString name = file.section(QLatin1Char('@'), 0, 0);
+            const QString time = file.section(QLatin1Char('@'), 1);
+            QVERIFY(touch(dir.path(), name, time.section(QLatin1Char('.'), 0, 0).toLongLong(),
+                time.section(QLatin1Char('.'), 1).toLong()));
+        }
+        const QStringList expected = qtOrder(dir.path());
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(names(corvessa::listTranslationFiles(dir.path())), expected);
+    }
+
+    // Many files over few distinct times, so that most comparisons meet a tie.
+    void randomDirectories()
+    {
+        QRandomGenerator random(1222);
+        static const char *const zones[] = { "UTC", "America/New_York", "Australia/Lord_Howe" };
+        for (const char *zone : zones) {
+            setTimeZone(zone);
+            QTemporaryDir dir;
+            for (int i = 0; i < 300; ++i) {
+                QString name;
+                for (int c = 1 + random.bounded(3); c > 0; --c)
+                    name += QChar(ushort(QStringLiteral("aAbB_zZé1").at(random.bounded(9)).unicode()));
+                name += QStringLiteral("%1.qm").arg(i);
+                QVERIFY(touch(dir.path(), name, 1793511000 + random.bounded(4) * 1200,
+                    long(random.bounded(3)) * 400000000));
+            }
+            QCOMPARE(names(corvessa::listTranslationFiles(dir.path())), qtOrder(dir.path()));
+        }
+    }
+
+    // A name of bytes that are no UTF-8 does not survive a conversion to text and back.
+    void nameThatIsNoText()
+    {
+        QTemporaryDir dir;
+        QVERIFY(touch(dir.path(), QStringLiteral("a.qm"), 1790000000, 0));
+        const QByteArray raw = QFile::encodeName(dir.path()) + "/\xff\xfe.qm";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        QCOMPARE(names(corvessa::listTranslationFiles(dir.path())), qtOrder(dir.path()));
+    }
+
+    void resourceFolderInNameOrder()
+    {
+        QVERIFY(registerFixture("keys"));
+        const QStringList expected = qtOrder(QStringLiteral(":/qm"));
+        QVERIFY(expected.size() > 5);
+        QCOMPARE(names(corvessa::listTranslationFiles(QStringLiteral(":/qm"))), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Listing)
+#include "tst_listing.moc"
