@@ -99,6 +99,17 @@ QTranslator *loadTranslator(const QString &fileName, const QString &absolutePath
     return nullptr;
 }
 
+// The translators loadLanguage() installed. Nothing deletes them: they stay installed for the
+// life of the process, as nobody else can reach them to remove them. Remembering them (in a
+// list that is never destroyed, so it outlasts the static destructors) keeps them reachable,
+// so that a leak checker reports only what is really lost, such as a translator of a file
+// that failed to load, which is deleted at once.
+QList<QTranslator *> &keptTranslators()
+{
+    static auto *const kept = new QList<QTranslator *>;
+    return *kept;
+}
+
 } // namespace
 
 // Same as loadLanguage(lan, QString()): loads from ":/qm".
@@ -126,8 +137,10 @@ void QCorvessa::loadLanguage(const QString &lan, QString dir)
         const QString fileName = entry.fileName();
         if (!corvessa::containsIgnoringCase(fileName, suffix))
             continue;
-        if (QTranslator *translator = loadTranslator(fileName, scan.absolutePath))
+        if (QTranslator *translator = loadTranslator(fileName, scan.absolutePath)) {
+            keptTranslators().append(translator);
             QCoreApplication::installTranslator(translator);
+        }
     }
 }
 

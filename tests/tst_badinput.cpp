@@ -2,6 +2,7 @@
 // loadLanguage() on directories of damaged and odd files: nothing crashes, nothing damaged is
 // installed, and the translators and state the manager already had stay as they were.
 
+#include "guardedbytes.h"
 #include "qmbytes.h"
 #include "qmcheck.h"
 #include "testsupport.h"
@@ -29,11 +30,12 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// The check and Qt read the bytes against an inaccessible page, so that a read past them
+// faults at once.
 bool sound(const QByteArray &bytes)
 {
-    return corvessa::checkTranslationData(
-        reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), nullptr)
-        .isEmpty();
+    const GuardedBytes guarded(bytes);
+    return corvessa::checkTranslationData(guarded.data(), guarded.size(), nullptr).isEmpty();
 }
 
 // Qt sends no language-change event for a translator without messages, so only the installation
@@ -42,9 +44,9 @@ bool seenWhenInstalled(const QByteArray &bytes)
 {
     if (!sound(bytes))
         return false;
+    const GuardedBytes guarded(bytes);
     QTranslator translator;
-    return translator.load(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size())
-        && !translator.isEmpty();
+    return translator.load(guarded.data(), guarded.size()) && !translator.isEmpty();
 }
 
 // Every installed translator answers each lookup in turn: a damaged one would show here.
@@ -155,9 +157,11 @@ private Q_SLOTS:
             QVERIFY(writeFile(dir + QStringLiteral("/f2.qm"), minimal() + names(QStringLiteral("f3"))));
             QVERIFY(writeFile(dir + QStringLiteral("/f3.qm"), minimal()));
         } else {
-            // load("odd_ru.qm") opens odd_ru.qm.qm when it exists: that is the file checked.
+            // load("odd_ru.qm") opens odd_ru.qm.qm when it exists: that is the file checked,
+            // and Qt alone would recurse on this one (it names odd_ru.qm, which is itself).
             QVERIFY(writeFile(file, m_sound));
-            QVERIFY(writeFile(file + QStringLiteral(".qm"), m_sound.left(40)));
+            QVERIFY(writeFile(file + QStringLiteral(".qm"),
+                minimal() + block(0x96, u32(18) + utf16(QStringLiteral("odd_ru.qm")))));
         }
         m_lan->loadLanguage("ru", dir);
         QCOMPARE(m_events->take(), 0);
@@ -234,6 +238,15 @@ private:
         m_lan->loadLanguage("ru", dir);
         const int installed = m_events->take();
         lookUpEverything();
+        // Whatever the library let through, Qt must look up safely: here in bytes that end at
+        // an inaccessible page, with the checker out of the way.
+        if (installed) {
+            const GuardedBytes guarded(bytes);
+            QTranslator alone;
+            if (alone.load(guarded.data(), guarded.size(), dir))
+                exercise(alone);
+            m_events->take(); // those of the look-ups' own installation
+        }
         if (installed != (seenWhenInstalled(bytes) ? 1 : 0))
             qFatal("%d bytes: installed %d times, sound %d", int(bytes.size()), installed,
                 int(sound(bytes)));

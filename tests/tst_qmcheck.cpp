@@ -10,6 +10,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QLibraryInfo>
+#include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
 
@@ -173,6 +174,30 @@ private Q_SLOTS:
         }
         QVERIFY2(
             refused > 0, "lrelease -compress left no chain open; the fixtures need more sizes");
+    }
+
+    // The guard pages see what Qt reads past a file: a -compress catalogue that the check
+    // refuses (an unterminated context chain), loaded unchecked, faults in a child process.
+    void guardPageSeesQtReadPastTheFile()
+    {
+        QString refused;
+        for (int count : { 1, 2, 3, 5, 8, 13, 21, 34, 55, 64 }) {
+            const QString path = fixturePath(qPrintable(QStringLiteral("compressed_%1.qm").arg(count)));
+            if (check(readAll(path)).contains(QLatin1String("not terminated"))) {
+                refused = path;
+                break;
+            }
+        }
+        QVERIFY(!refused.isEmpty());
+        QProcess child;
+        child.start(QStringLiteral(OVERREAD), { refused });
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray output = child.readAllStandardError();
+        // A plain build dies of the signal; under AddressSanitizer its handler reports the
+        // SEGV and exits.
+        QVERIFY2(child.exitStatus() == QProcess::CrashExit
+                || (child.exitCode() != 0 && child.exitCode() != 2 && output.contains("SEGV")),
+            output.constData());
     }
 
     void damage_data()

@@ -151,7 +151,9 @@ private Q_SLOTS:
     void emptyKeyShowsAsSimplifiedChinese()
     {
         QCOMPARE(m_lan->getLanguageMap().value("简体中文"), QStringLiteral("cn"));
-        QVERIFY(mutableTranslatorMap(m_lan).remove("cn") == 1);
+        const QList<QTranslator *> chinese = mutableTranslatorMap(m_lan).take("cn");
+        QCOMPARE(chinese.size(), 1);
+        qDeleteAll(chinese);
         forgetLanguageMap(m_lan);
         m_lan->setCurrentLanguage("en");
         const StringMap map = m_lan->getLanguageMap();

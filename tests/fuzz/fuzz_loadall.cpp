@@ -7,6 +7,7 @@
 // text file. Each input gets a fresh instance, whose registry is then checked and used.
 
 #include "fuzzsupport.h"
+#include "guardedbytes.h"
 #include "privateaccess.h"
 #include "qmbytes.h"
 #include "qmcheck.h"
@@ -45,8 +46,8 @@ QByteArray contentsFor(uint8_t choice, const uint8_t *&at, const uint8_t *end, i
         // Arbitrary bytes with the magic in front, kept only when the check passes them.
         bytes.prepend(qmbytes::magic());
         QStringList dependencies;
-        if (!corvessa::checkTranslationData(
-                reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), &dependencies)
+        const GuardedBytes guarded(bytes);
+        if (!corvessa::checkTranslationData(guarded.data(), guarded.size(), &dependencies)
                  .isEmpty()
             || !dependencies.isEmpty())
             bytes[0] = 0;

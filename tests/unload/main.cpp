@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // A host that dlopen()s the library, creates the instance and dlclose()s it again. It must not
-// crash at unload; if the library was really unloaded, its resources must be gone as well.
-// Exit code 77 (a skip for CTest) when the library stays loaded, so that the test says so
-// instead of passing without having checked anything.
+// crash at unload, and its resources must be gone with it. On Linux the library must really
+// unload; where a platform keeps it loaded (CORVESSA_UNLOAD_MAY_STAY), the test exits with 77,
+// a skip for CTest, so that it says so instead of passing without having checked anything.
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -39,8 +39,13 @@ int main(int argc, char **argv)
 
     if (void *still = dlopen(library, RTLD_NOW | RTLD_NOLOAD)) {
         dlclose(still);
+#ifdef CORVESSA_UNLOAD_MAY_STAY
         std::printf("SKIP the library stays loaded after dlclose(); nothing to check at unload\n");
         return 77;
+#else
+        std::printf("FAIL the library stays loaded after dlclose()\n");
+        return 1;
+#endif
     }
     if (QFile::exists(catalogue) || QDir(QStringLiteral(":/qm")).exists()) {
         std::printf("FAIL the built-in catalogue is still registered after unload\n");

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// A preloaded shim that changes a file at the worst moment, so that tests can show what the
+// library does when a file is replaced or cut short while it loads it. Armed through the
+// environment, read at every call:
+//   CORVESSA_SHIM_TARGET  the path to watch
+//   CORVESSA_SHIM_ACTION  "swap": right after the first open of the target succeeds, rename
+//                         CORVESSA_SHIM_SOURCE over it;
+//                         "truncate": right after the first fstat of a descriptor opened on
+//                         the target, cut the file to 40 bytes.
+// Each action happens once per target.
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+char armedFor[4096];
+bool done = false;
+int watchedFd = -1;
+
+const char *env(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Re-arms when the target changes.
+const char *target()
+{
+    const char *path = env("CORVESSA_SHIM_TARGET");
+    if (std::strcmp(path, armedFor) != 0) {
+        std::snprintf(armedFor, sizeof armedFor, "%s", path);
+        done = false;
+        watchedFd = -1;
+    }
+    return path;
+}
+
+void opened(const char *path, int fd)
+{
+    const char *watched = target();
+    if (fd < 0 || done || !*watched || std::strcmp(path, watched) != 0)
+        return;
+    if (std::strcmp(env("CORVESSA_SHIM_ACTION"), "swap") == 0) {
+        done = true;
+        std::rename(env("CORVESSA_SHIM_SOURCE"), watched);
+    } else if (std::strcmp(env("CORVESSA_SHIM_ACTION"), "truncate") == 0) {
+        watchedFd = fd;
+    }
+}
+
+void statted(int fd)
+{
+    if (fd >= 0 && fd == watchedFd && !done) {
+        done = true;
+        ::truncate(armedFor, 40);
+    }
+}
+
+template <typename F> F real(const char *name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+mode_t modeOf(int flags, va_list args)
+{
+    return (flags & (O_CREAT | O_TMPFILE)) ? mode_t(va_arg(args, int)) : 0;
+}
+
+} // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) int corvessa_fileshim_active = 1;
+
+__attribute__((visibility("default"))) int open(const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    static const auto next = real<int (*)(const char *, int, ...)>("open");
+    const int fd = next(path, flags, mode);
+    opened(path, fd);
+    return fd;
+}
+
+__attribute__((visibility("default"))) int open64(const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    static const auto next = real<int (*)(const char *, int, ...)>("open64");
+    const int fd = next(path, flags, mode);
+    opened(path, fd);
+    return fd;
+}
+
+__attribute__((visibility("default"))) int fstat(int fd, struct stat *status)
+{
+    static const auto next = real<int (*)(int, struct stat *)>("fstat");
+    const int result = next(fd, status);
+    statted(fd);
+    return result;
+}
+
+__attribute__((visibility("default"))) int fstat64(int fd, struct stat64 *status)
+{
+    static const auto next = real<int (*)(int, struct stat64 *)>("fstat64");
+    const int result = next(fd, status);
+    statted(fd);
+    return result;
+}
+
+} // extern "C"
