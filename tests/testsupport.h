@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Helpers shared by the tests: white-box access to the manager's private state, a counter of
-// the language-change events that reach the application, and a recorder of debug messages.
+// the language-change events that reach the application, a recorder of debug messages, and
+// whole-file reads and writes.
 #ifndef CORVESSA_TESTSUPPORT_H
 #define CORVESSA_TESTSUPPORT_H
 
@@ -10,6 +11,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtCore/QFile>
 #include <QtCore/QResource>
 #include <QtCore/QStringList>
 #include <QtCore/QTranslator>
@@ -53,6 +55,18 @@ public:
 private:
     std::atomic<int> m_count { 0 };
 };
+
+inline QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 
 // Records debug messages with whatever context they carry.
 class DebugRecorder

@@ -18,18 +18,6 @@ using namespace qmbytes;
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // The check and Qt read the bytes against an inaccessible page, so that a read past them
 // faults at once.
 bool sound(const QByteArray &bytes)

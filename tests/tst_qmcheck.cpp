@@ -24,23 +24,11 @@ using namespace qmbytes;
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The check and Qt both see the bytes against an inaccessible page: a read past them faults.
 QString check(const QByteArray &bytes)
 {
     const GuardedBytes guarded(bytes);
     return corvessa::checkTranslationData(guarded.data(), guarded.size(), nullptr);
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Loads bytes that passed the check and looks messages up through them.

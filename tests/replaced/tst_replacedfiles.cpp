@@ -16,18 +16,6 @@ using namespace qmbytes;
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 void arm(const QByteArray &action, const QString &target, const QString &source = QString())
 {
     qputenv("CORVESSA_SHIM_ACTION", action);
