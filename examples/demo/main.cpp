@@ -4,6 +4,7 @@
 
 #include <qcorvessa.h>
 
+#include "listing.h"
 #include "qmcheck.h"
 #include "textmatch.h"
 
@@ -72,11 +73,11 @@ void printMap(const QMap<QString, QString> &map)
 void printRegistry()
 {
     out() << "loadAllLanguage() filed these files of :/qm\n";
-    const QFileInfoList files = QDir(QStringLiteral(":/qm"))
-                                    .entryInfoList(QStringList(QStringLiteral("*.qm")),
-                                        QDir::Files | QDir::NoDotAndDotDot, QDir::Time);
-    for (const QFileInfo &file : files)
-        out() << "  " << pad(file.fileName(), 20) << "-> " << corvessa::registryKey(file.fileName()) << '\n';
+    const QFileInfoList files = corvessa::listTranslationFiles(QStringLiteral(":/qm"));
+    for (const QFileInfo &file : files) {
+        out() << "  " << pad(file.fileName(), 20) << "-> "
+              << corvessa::registryKey(file.fileName()) << '\n';
+    }
 }
 
 int walkThrough(QCorvessa *lan, const QList<QString> &enabled)
@@ -118,9 +119,9 @@ int tryDirectory(QCorvessa *lan, const QString &dirPath, const QString &key, con
               << "'; use one of cn, en, tw, ru, pt\n";
         return 1;
     }
+    // The listing loadLanguage() makes, of the same absolute path.
     const QDir dir(dirPath);
-    const QFileInfoList files = dir.entryInfoList(
-        QStringList(QStringLiteral("*.qm")), QDir::Files | QDir::NoDotAndDotDot, QDir::Time);
+    const QFileInfoList files = corvessa::listTranslationFiles(dir.absolutePath());
     if (files.isEmpty()) {
         err() << "corvessa-demo: no .qm files in " << dir.absolutePath() << '\n';
         return 1;
