@@ -6,11 +6,12 @@
 
 #include <qcorvessa.h>
 
+#include "glyphs.h"
+
 #include <QtCore/QDate>
 #include <QtCore/QLocale>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
-#include <QtGui/QPainter>
 #include <QtGui/QScreen>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQml/QQmlContext>
@@ -118,15 +119,7 @@ private Q_SLOTS:
     // characters in the application's font look different.
     void chineseRendersWithGlyphs()
     {
-        const auto draw = [](const QString &character) {
-            QImage image(64, 64, QImage::Format_RGB32);
-            image.fill(Qt::white);
-            QPainter painter(&image);
-            painter.setFont(QGuiApplication::font());
-            painter.drawText(image.rect(), Qt::AlignCenter, character);
-            return image;
-        };
-        QVERIFY2(draw(QStringLiteral("你")) != draw(QStringLiteral("好")),
+        QVERIFY2(drawsChineseGlyphs(QGuiApplication::font()),
             "no font with Chinese glyphs (Debian: fonts-wqy-microhei)");
     }
 

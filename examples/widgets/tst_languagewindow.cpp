@@ -5,10 +5,11 @@
 
 #include <qcorvessa.h>
 
+#include "glyphs.h"
+
 #include <QtCore/QLocale>
 #include <QtCore/QSet>
 #include <QtGui/QImage>
-#include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QAction>
 #include <QtWidgets/QMenu>
@@ -101,15 +102,7 @@ private Q_SLOTS:
     // characters drawn in the window's font look different.
     void chineseRendersWithGlyphs()
     {
-        const auto draw = [this](const QString &text) {
-            QImage image(64, 64, QImage::Format_RGB32);
-            image.fill(Qt::white);
-            QPainter painter(&image);
-            painter.setFont(m_window->font());
-            painter.drawText(image.rect(), Qt::AlignCenter, text);
-            return image;
-        };
-        QVERIFY2(draw(QStringLiteral("你")) != draw(QStringLiteral("好")),
+        QVERIFY2(drawsChineseGlyphs(m_window->font()),
             "no font with Chinese glyphs (Debian: fonts-wqy-microhei)");
     }
 
