@@ -206,7 +206,7 @@ void checkBare(benchmark::State &state)
 }
 
 // Heap bytes that each translator keeps, loaded through the library from ":/qm" (in place, no
-// copy of the file) and from disk (mapped, no copy either).
+// copy of the file) and from disk (the bytes that were checked, which the translator keeps).
 void heapResource(benchmark::State &state)
 {
     constexpr int count = 100;
