@@ -93,8 +93,9 @@ private Q_SLOTS:
         QCOMPARE(corvessa::registryKey(fileName), key);
         QProcess cmake;
         cmake.start(QStringLiteral(CORVESSA_CMAKE_COMMAND),
-            { QStringLiteral("-DNAMES=") + fileName, QStringLiteral("-P"),
-                QStringLiteral(CORVESSA_SOURCE_DIR "/tests/registry_key.cmake") });
+            { QStringLiteral("-DRULE=registry_key"), QStringLiteral("-DNAMES=") + fileName,
+                QStringLiteral("-P"),
+                QStringLiteral(CORVESSA_SOURCE_DIR "/tests/helper_rules.cmake") });
         QVERIFY(cmake.waitForFinished());
         QCOMPARE(cmake.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(cmake.readAllStandardError()).trimmed(),

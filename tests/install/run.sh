@@ -36,23 +36,41 @@ for m in $majors; do
     readelf -d "$lib" | grep -q "SONAME.*lib$name.so.1"
     libdir=$(dirname "$lib")
 
-    echo "== find_package($package)"
-    # A copy of the consumer's sources, since its lupdate target rewrites the .ts files.
+    echo "== find_package($package), from a project that declares CMake 3.1"
+    # A copy of the consumer's sources, since its lupdate target rewrites the .ts files. Old
+    # hosts declare an old CMake; the helper runs under policies of its own all the same.
     src="$scratch/consumer-src-$m"
     cp -r "$here/consumer" "$src"
+    sed -i 's/^cmake_minimum_required(VERSION 3.16)/cmake_minimum_required(VERSION 3.1)/' \
+        "$src/CMakeLists.txt"
+    grep -q "VERSION 3.1)" "$src/CMakeLists.txt"
     sums=$(cat "$src"/*.ts | cksum)
+    log="$scratch/consumer-$m.log"
     cmake -S "$src" -B "$scratch/cmake-consumer-$m" -DCMAKE_PREFIX_PATH="$prefix" \
-        -DCORVESSA_PACKAGE=$package >/dev/null
-    cmake --build "$scratch/cmake-consumer-$m" >/dev/null
+        -DCORVESSA_PACKAGE=$package >"$log" 2>&1 || { cat "$log"; exit 1; }
+    cmake --build "$scratch/cmake-consumer-$m" -j "$(nproc)" >>"$log" 2>&1 ||
+        { cat "$log"; exit 1; }
+    if grep -qi "warning" "$log"; then
+        echo "the consumer configures or builds with warnings:"; cat "$log"; exit 1
+    fi
     # The host links the library of its own major, and that one's Qt.
     readelf -d "$scratch/cmake-consumer-$m/consumer" | grep -q "NEEDED.*\[lib$name.so.1\]"
     readelf -d "$scratch/cmake-consumer-$m/consumer" | grep -q "NEEDED.*\[libQt${m}Core.so"
     LD_LIBRARY_PATH="$libdir" QT_QPA_PLATFORM=offscreen "$scratch/cmake-consumer-$m/consumer"
     [ "$(cat "$src"/*.ts | cksum)" = "$sums" ] ||
         { echo "the default build changed the .ts files"; exit 1; }
+    # 2.8.11, as long-lived applications declare: CMake's own deprecation note, nothing else.
+    sed -i 's/VERSION 3.1)/VERSION 2.8.11)/' "$src/CMakeLists.txt"
+    cmake -S "$src" -B "$scratch/cmake-consumer-old-$m" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCORVESSA_PACKAGE=$package >"$log" 2>&1 || { cat "$log"; exit 1; }
+    if grep -v "Compatibility with CMake < 2.8.12 will be removed" "$log" |
+        grep -B2 -A8 -i "warning" | grep -v "CMake Deprecation Warning" | grep -qi "warning"; then
+        echo "an old project configures with warnings:"; cat "$log"; exit 1
+    fi
+    sed -i 's/VERSION 2.8.11)/VERSION 3.16)/' "$src/CMakeLists.txt"
     echo "== the opt-in lupdate target"
     cmake --build "$scratch/cmake-consumer-$m" --target consumer_lupdate >/dev/null
-    grep -q '<context>' "$src/consumer_ru.ts"
+    grep -q "<context>" "$src/consumer_ru_RU.ts"
 
     echo "== pkg-config $name"
     # Without the translations helper only the built-in catalogue is filed.
@@ -69,14 +87,32 @@ for m in $majors; do
     log="$scratch/names-$m.log"
     cmake -S "$here/names" -B "$scratch/names-$m" -DCMAKE_PREFIX_PATH="$prefix" \
         -DCORVESSA_PACKAGE=$package >"$log" 2>&1
+    # CMake folds long messages over lines.
+    flat=$(tr -s ' \n' '  ' <"$log")
     expect() {
-        grep -q "$1" "$log" || { echo "missing warning: $1"; cat "$log"; exit 1; }
+        case "$flat" in
+            *"$1"*) ;;
+            *) echo "missing warning: $1"; cat "$log"; exit 1 ;;
+        esac
     }
-    expect "help_pt_BR.ts would be filed under the key 'br'"
-    expect "app.ts would be filed under the key 'app'"
-    expect "legend_ru.ts contains 'en'"
-    if grep -q "app_zh_CN.ts\|app_en.ts" "$log"; then
+    expect "app.ts: its name ends in no locale; it is compiled in as app.qm, under the key 'app'"
+    expect "legend_ru.ts is compiled in as legend_ru.qm, which contains 'en'"
+    expect "app_pt_PT.ts goes under the key 'pt', whose switch sets the locale pt_BR, not pt_PT"
+    expect "app_pt_BR.ts and app_pt_PT.ts both go under the key 'pt'; the host gets app_pt_PT.ts alone"
+    expect "app_de.ts: de is none of the library's languages"
+    expect "Qt has no qtbase catalogue for eo"
+    if grep -q "help_pt_BR\|app_zh_CN.ts\|app_en.ts\|catalogue for de" "$log"; then
         echo "warned about a well-named file"; cat "$log"; exit 1
     fi
+    # What the host gets: each name under its key, app_pt_PT.ts alone under pt, Qt's
+    # catalogues for each language, English and Esperanto from Qt's source texts.
+    qrc="$scratch/names-$m/names_qm/names_translations.qrc"
+    got=$(grep -o '<file>[^<]*</file>' "$qrc" | sed 's/<[^>]*>//g' | sort | tr '\n' ' ')
+    [ "$got" = "app.qm app_de.qm app_en.qm app_eo.qm app_pt.qm app_zh_CN.qm help_pt.qm legend_ru.qm " ] ||
+        { echo "unexpected resources: $got"; exit 1; }
+    qrc="$scratch/names-$m/names_qm/qt/names_qt_translations.qrc"
+    got=$(grep -o '<file>[^<]*</file>' "$qrc" | sed 's/<[^>]*>//g' | sort | tr '\n' ' ')
+    [ "$got" = "qtbase_de.qm qtbase_en.qm qtbase_eo.qm qtbase_pt.qm qtbase_ru.qm qtbase_zh_CN.qm " ] ||
+        { echo "unexpected Qt resources: $got"; exit 1; }
 done
 echo "installed copy works both ways"

@@ -5,7 +5,11 @@
     <name>Consumer</name>
     <message>
         <source>Hello</source>
-        <translation>Hello</translation>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Goodbye</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>
