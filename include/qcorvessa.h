@@ -5,10 +5,12 @@
 #include <corvessa_export.h>
 
 #include <QtCore/QList>
+#include <QtCore/QLocale>
 #include <QtCore/QMap>
 #include <QtCore/QMutex>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 QT_BEGIN_NAMESPACE
 class QTranslator;
@@ -120,5 +122,73 @@ private:
 
 #pragma pop_macro("Q_DECL_HIDDEN_STATIC_METACALL")
 #pragma pop_macro("QT_TR_FUNCTIONS")
+
+/*
+ * Returns the key of the library's language that locale belongs to: "cn" for Chinese in the
+ * Simplified script (or, should the script be unknown, of China or Singapore), "tw" for Chinese
+ * in the Traditional script (or of Taiwan, Hong Kong or Macau), "en", "ru" and "pt" for English,
+ * Russian and Portuguese of any territory; an empty string for any other language. The script
+ * decides before the territory: zh_Hans_HK gives "cn".
+ *
+ * Header-only, so it adds nothing to the library's exports.
+ */
+inline QString corvessaLanguageKey(const QLocale &locale)
+{
+    switch (locale.language()) {
+    case QLocale::Chinese: {
+        if (locale.script() == QLocale::SimplifiedHanScript)
+            return QStringLiteral("cn");
+        if (locale.script() == QLocale::TraditionalHanScript)
+            return QStringLiteral("tw");
+#if QT_VERSION >= QT_VERSION_CHECK(6, 2, 0)
+        const QLocale::Territory territory = locale.territory();
+#else
+        const QLocale::Country territory = locale.country();
+#endif
+        if (territory == QLocale::China || territory == QLocale::Singapore)
+            return QStringLiteral("cn");
+        if (territory == QLocale::Taiwan || territory == QLocale::HongKong
+            || territory == QLocale::Macau)
+            return QStringLiteral("tw");
+        return QStringLiteral("");
+    }
+    case QLocale::English:
+        return QStringLiteral("en");
+    case QLocale::Russian:
+        return QStringLiteral("ru");
+    case QLocale::Portuguese:
+        return QStringLiteral("pt");
+    default:
+        return QStringLiteral("");
+    }
+}
+
+/*
+ * Returns the first language of uiLanguages, the user's interface languages in order of
+ * preference (by default QLocale::system().uiLanguages()), whose key (corvessaLanguageKey())
+ * is one of keys, the languages the host ships translations for, letter case ignored; an empty
+ * string if none is. The key returned is written as in keys. Meant for the start-up language
+ * of a host that has no saved choice:
+ *
+ * @code
+ * QString key = corvessaPreferredLanguage({ QStringLiteral("en"), QStringLiteral("ru") });
+ * if (key.isEmpty())
+ *     key = QStringLiteral("en");
+ * @endcode
+ *
+ * Header-only, so it adds nothing to the library's exports.
+ */
+inline QString corvessaPreferredLanguage(
+    const QList<QString> &keys, const QStringList &uiLanguages = QLocale::system().uiLanguages())
+{
+    for (const QString &name : uiLanguages) {
+        const QString key = corvessaLanguageKey(QLocale(name));
+        for (const QString &shipped : keys) {
+            if (!key.isEmpty() && key.compare(shipped, Qt::CaseInsensitive) == 0)
+                return shipped;
+        }
+    }
+    return QStringLiteral("");
+}
 
 #endif // QCORVESSA_H
