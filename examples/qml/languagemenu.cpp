@@ -5,6 +5,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtCore/QSettings>
 #include <QtCore/QVariantMap>
 #include <QtQml/QQmlEngine>
 
@@ -33,7 +34,11 @@ QString LanguageMenu::current() const
 
 void LanguageMenu::choose(const QString &key)
 {
-    QCorvessa::self()->setCurrentLanguage(key);
+    QCorvessa *lan = QCorvessa::self();
+    lan->setCurrentLanguage(key);
+    // A switch is refused when no translations are filed under the key.
+    if (lan->getCurrentLanguage() == key)
+        QSettings().setValue(QStringLiteral("language"), key);
     Q_EMIT changed();
 }
 

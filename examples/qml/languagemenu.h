@@ -26,7 +26,7 @@ public:
     QVariantList languages() const;
     QString current() const;
 
-    // Switches to key with QCorvessa::setCurrentLanguage().
+    // Switches to key with QCorvessa::setCurrentLanguage() and saves the choice.
     Q_INVOKABLE void choose(const QString &key);
 
 Q_SIGNALS:

@@ -6,7 +6,7 @@ import QtQuick.Window 2.15
 
 Window {
     width: 560
-    height: 200
+    height: 280
     visible: true
     color: "white"
     title: qsTr("Language menu")
@@ -32,6 +32,12 @@ Window {
                                                                                  Locale.LongFormat))
         }
 
+        Text {
+            objectName: "count"
+            font.pixelSize: 16
+            text: qsTr("%n language(s) on offer", "", languageMenu.languages.length)
+        }
+
         Row {
             spacing: 8
             Repeater {
@@ -55,6 +61,21 @@ Window {
                         onClicked: languageMenu.choose(modelData.key)
                     }
                 }
+            }
+        }
+
+        // A standard button's text as Qt itself names it, from Qt's own catalogues.
+        Rectangle {
+            width: cancel.implicitWidth + 24
+            height: 36
+            radius: 4
+            color: "#e0e0e0"
+            Text {
+                id: cancel
+                objectName: "cancel"
+                anchors.centerIn: parent
+                font.pixelSize: 16
+                text: qsTranslate("QPlatformTheme", "Cancel")
             }
         }
     }

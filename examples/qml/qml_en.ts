@@ -1,19 +1,27 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
+<!-- The source language's file as lupdate leaves it: nothing translated. -->
 <TS version="2.1" language="en">
 <context>
     <name>main</name>
     <message>
         <source>Language menu</source>
-        <translation>Language menu</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Hello! This window speaks English.</source>
-        <translation>Hello! This window speaks English.</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Date: %1</source>
-        <translation>Date: %1</translation>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n language(s) on offer</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
+<!-- Partly translated: the count is still unfinished. -->
 <TS version="2.1" language="zh_CN">
 <context>
     <name>main</name>
@@ -14,6 +15,12 @@
     <message>
         <source>Date: %1</source>
         <translation>日期：%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n language(s) on offer</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 </TS>

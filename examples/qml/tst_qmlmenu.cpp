@@ -7,9 +7,11 @@
 #include <qcorvessa.h>
 
 #include "glyphs.h"
+#include "shippedtexts.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QLocale>
+#include <QtCore/QSettings>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QScreen>
@@ -17,11 +19,30 @@
 #include <QtQml/QQmlContext>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+
+#include <algorithm>
 
 namespace {
 
 const QRgb highlight = qRgb(0x1f, 0x5f, 0xbf);
+
+// The example's languages: the menu's button for each, the locale a switch sets, its catalogue
+// and Qt's.
+struct Language
+{
+    QString name;
+    QString locale;
+    shipped::Language files;
+};
+
+const QList<Language> languages {
+    { "简体中文", "zh_CN", { "cn", "qml_zh_CN.ts", "zh_CN" } },
+    { "English", "en_US", { "en", "qml_en.ts", "" } },
+    { "Português", "pt_BR", { "pt", "qml_pt_BR.ts", "pt_BR" } },
+    { "Русский", "ru_RU", { "ru", "qml_ru_RU.ts", "ru" } },
+};
 
 } // namespace
 
@@ -32,11 +53,18 @@ class tst_QmlMenu : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QCoreApplication::setOrganizationName(QStringLiteral("CorvessaTest"));
+        QList<QString> shipped;
+        QList<shipped::Language> files;
+        for (const Language &language : languages) {
+            shipped.append(language.files.key);
+            files.append(language.files);
+        }
+        QCOMPARE(m_host.read(QStringLiteral(EXAMPLE_DIR), files), QString());
         QCorvessa *lan = QCorvessa::self();
         lan->loadAllLanguage();
+        lan->setCurrentEnabledLanList(shipped);
         lan->setCurrentLanguage(QStringLiteral("en"));
-        lan->setCurrentEnabledLanList({ QStringLiteral("zh_CN"), QStringLiteral("en"),
-            QStringLiteral("ru"), QStringLiteral("pt") });
         m_engine = new QQmlApplicationEngine;
         new QmlRetranslator(m_engine);
         m_engine->rootContext()->setContextProperty(QStringLiteral("languageMenu"), &m_menu);
@@ -61,48 +89,40 @@ private Q_SLOTS:
         QVERIFY(!button(QStringLiteral("tw")));
     }
 
-    void clickingALanguageRetranslates_data()
+    // Each click, back to English too, shows every text in the chosen language or as its
+    // source text: the window's own, computed from the .ts files, and Qt's Cancel, from Qt's
+    // catalogues.
+    void everyTextAfterEachClick_data()
     {
         QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("greeting");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("Russian") << "ru"
-                                 << "ru_RU"
-                                 << "Привет! Это окно говорит по-русски."
-                                 << "Меню языков";
-        QTest::newRow("Simplified Chinese") << "cn"
-                                            << "zh_CN"
-                                            << "你好！这个窗口说简体中文。"
-                                            << "语言菜单";
-        QTest::newRow("Portuguese") << "pt"
-                                    << "pt_BR"
-                                    << "Olá! Esta janela fala português."
-                                    << "Menu de idiomas";
-        QTest::newRow("back to English") << "en"
-                                         << "en_US"
-                                         << "Hello! This window speaks English."
-                                         << "Language menu";
+        const QStringList order { "ru", "cn", "en", "pt", "ru", "en", "cn" };
+        for (int i = 0; i < order.size(); ++i)
+            QTest::addRow("%d: %s", i + 1, qPrintable(order.at(i))) << order.at(i);
     }
 
-    void clickingALanguageRetranslates()
+    void everyTextAfterEachClick()
     {
         QFETCH(QString, key);
-        QFETCH(QString, locale);
-        QFETCH(QString, greeting);
-        QFETCH(QString, title);
+        const auto language = std::find_if(languages.cbegin(), languages.cend(),
+            [&key](const Language &l) { return l.files.key == key; });
+        QVERIFY(language != languages.cend());
         QQuickItem *item = button(key);
         QVERIFY(item);
+        QSignalSpy changed(&m_menu, &LanguageMenu::changed);
         const QPoint centre
             = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
         QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre);
+        QCOMPARE(changed.count(), 1);
 
-        QTRY_COMPARE(text("greeting"), greeting);
-        QCOMPARE(m_window->title(), title);
+        QTRY_COMPARE(text("greeting"), own(key, "Hello! This window speaks English."));
+        QCOMPARE(m_window->title(), own(key, "Language menu"));
         QCOMPARE(QCorvessa::self()->getCurrentLanguage(), key);
-        QCOMPARE(QLocale().name(), locale);
+        QCOMPARE(QLocale().name(), language->locale);
         const QString date = QLocale().toString(QDate(2026, 12, 22), QLocale::LongFormat);
-        QVERIFY2(text("date").endsWith(date), qPrintable(text("date")));
+        QCOMPARE(text("date"), own(key, "Date: %1").arg(date));
+        QCOMPARE(text("count"), own(key, "%n language(s) on offer", 4));
+        QCOMPARE(text("cancel"), m_host.qtText(key, "QPlatformTheme", "Cancel"));
+        QCOMPARE(QSettings().value(QStringLiteral("language")).toString(), key);
 
         // The clicked button and no other shows the highlight.
         const QImage picture = grab();
@@ -158,6 +178,13 @@ private:
         return picture.convertToFormat(QImage::Format_RGB32);
     }
 
+    // The language's own translation, else the source text.
+    QString own(const QString &key, const char *source, int n = -1) const
+    {
+        return m_host.text(key, "main", source, nullptr, n);
+    }
+
+    shipped::Host m_host;
     LanguageMenu m_menu;
     QQmlApplicationEngine *m_engine = nullptr;
     QQuickWindow *m_window = nullptr;

@@ -10,9 +10,12 @@
 #include <QtCore/QDate>
 #include <QtCore/QEvent>
 #include <QtCore/QLocale>
+#include <QtCore/QSettings>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 LanguageWindow::LanguageWindow(QWidget *parent)
@@ -22,20 +25,31 @@ LanguageWindow::LanguageWindow(QWidget *parent)
     auto *layout = new QVBoxLayout(central);
     m_greeting = new QLabel(central);
     m_date = new QLabel(central);
+    m_count = new QLabel(central);
     QFont big = m_greeting->font();
     big.setPointSize(big.pointSize() * 3 / 2);
     m_greeting->setFont(big);
+    // Qt names its standard buttons itself, from its own catalogues.
+    m_buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, central);
     layout->addWidget(m_greeting);
     layout->addWidget(m_date);
+    layout->addWidget(m_count);
     layout->addStretch();
+    layout->addWidget(m_buttons);
     setCentralWidget(central);
 
     m_languageMenu = menuBar()->addMenu(QString());
     m_languages = new QActionGroup(this);
     m_languages->setExclusive(true);
-    connect(m_languages, &QActionGroup::triggered, this,
-        [](QAction *action) { QCorvessa::self()->setCurrentLanguage(action->data().toString()); });
-    resize(480, 200);
+    connect(m_languages, &QActionGroup::triggered, this, [](QAction *action) {
+        QCorvessa *lan = QCorvessa::self();
+        const QString key = action->data().toString();
+        lan->setCurrentLanguage(key);
+        // A switch is refused when no translations are filed under the key.
+        if (lan->getCurrentLanguage() == key)
+            QSettings().setValue(QStringLiteral("language"), key);
+    });
+    resize(480, 240);
     retranslate();
 }
 
@@ -47,6 +61,16 @@ QString LanguageWindow::greetingText() const
 QString LanguageWindow::dateText() const
 {
     return m_date->text();
+}
+
+QString LanguageWindow::countText() const
+{
+    return m_count->text();
+}
+
+QString LanguageWindow::cancelText() const
+{
+    return m_buttons->button(QDialogButtonBox::Cancel)->text();
 }
 
 void LanguageWindow::changeEvent(QEvent *event)
@@ -65,6 +89,7 @@ void LanguageWindow::retranslate()
     m_date->setText(
         tr("Today is %1").arg(QLocale().toString(QDate::currentDate(), QLocale::LongFormat)));
     rebuildLanguageMenu();
+    m_count->setText(tr("%n language(s) on offer", nullptr, m_languages->actions().size()));
 }
 
 // The menu shows the languages whose files the application carries, each under its own name,

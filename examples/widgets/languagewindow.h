@@ -8,12 +8,14 @@
 
 QT_BEGIN_NAMESPACE
 class QActionGroup;
+class QDialogButtonBox;
 class QLabel;
 class QMenu;
 QT_END_NAMESPACE
 
 // A window with a Language menu filled from QCorvessa::getLanguageMap(). Choosing a language
-// switches to it; the window re-translates itself when Qt reports the language change.
+// switches to it and saves the choice; the window re-translates itself when Qt reports the
+// language change, and so does the standard Cancel button that Qt itself names.
 class LanguageWindow : public QMainWindow
 {
     Q_OBJECT
@@ -26,6 +28,8 @@ public:
     QMenu *languageMenu() const { return m_languageMenu; }
     QString greetingText() const;
     QString dateText() const;
+    QString countText() const;
+    QString cancelText() const;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -38,6 +42,8 @@ private:
     QActionGroup *m_languages = nullptr;
     QLabel *m_greeting = nullptr;
     QLabel *m_date = nullptr;
+    QLabel *m_count = nullptr;
+    QDialogButtonBox *m_buttons = nullptr;
 };
 
 #endif // CORVESSA_LANGUAGEWINDOW_H

@@ -1,35 +1,53 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // corvessa-widgets: a window with a live Language menu.
-//   corvessa-widgets [--lang KEY] [--enabled LIST] [--screenshot FILE]
+//   corvessa-widgets [--lang KEY] [--screenshot FILE]
 
 #include "languagewindow.h"
 
 #include <qcorvessa.h>
 
 #include <QtCore/QCommandLineParser>
+#include <QtCore/QSettings>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvessa"));
+    QCoreApplication::setApplicationName(QStringLiteral("corvessa-widgets"));
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption langOption(QStringLiteral("lang"), QStringLiteral("Start in KEY."),
-        QStringLiteral("KEY"), QStringLiteral("en"));
-    const QCommandLineOption enabledOption(QStringLiteral("enabled"),
-        QStringLiteral("Comma-separated languages the menu offers (default: all but tw)."),
-        QStringLiteral("LIST"), QStringLiteral("zh_CN,en,ru,pt"));
+    const QCommandLineOption langOption(QStringLiteral("lang"),
+        QStringLiteral("Start in KEY instead of the saved or the system language."),
+        QStringLiteral("KEY"));
     const QCommandLineOption shotOption(QStringLiteral("screenshot"),
         QStringLiteral("Save the window to FILE and quit."), QStringLiteral("FILE"));
-    parser.addOptions({ langOption, enabledOption, shotOption });
+    parser.addOptions({ langOption, shotOption });
     parser.process(app);
 
+    // The languages of this example's .ts files (widgets_zh_CN.ts, widgets_en.ts, ...).
+    const QList<QString> shipped { QStringLiteral("cn"), QStringLiteral("en"),
+        QStringLiteral("pt"), QStringLiteral("ru") };
     QCorvessa *lan = QCorvessa::self();
     lan->loadAllLanguage();
-    lan->setCurrentLanguage(parser.value(langOption));
-    lan->setCurrentEnabledLanList(
-        parser.value(enabledOption).split(QLatin1Char(','), Qt::SkipEmptyParts));
+    lan->setCurrentEnabledLanList(shipped);
+
+    // The saved choice, else the user's system language, else English.
+    QString key = QSettings().value(QStringLiteral("language")).toString();
+    if (!shipped.contains(key))
+        key = corvessaPreferredLanguage(shipped);
+    if (key.isEmpty())
+        key = QStringLiteral("en");
+    if (parser.isSet(langOption)) {
+        const QString asked = parser.value(langOption).toLower();
+        if (shipped.contains(asked))
+            key = asked;
+        else
+            qWarning("corvessa-widgets: no translations for '%s'; starting in '%s'",
+                qUtf8Printable(parser.value(langOption)), qUtf8Printable(key));
+    }
+    lan->setCurrentLanguage(key);
 
     LanguageWindow window;
     window.show();

@@ -6,13 +6,37 @@
 #include <qcorvessa.h>
 
 #include "glyphs.h"
+#include "shippedtexts.h"
 
 #include <QtCore/QLocale>
+#include <QtCore/QSettings>
 #include <QtCore/QSet>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QAction>
 #include <QtWidgets/QMenu>
+
+#include <algorithm>
+
+namespace {
+
+// The example's languages: the menu's entry for each, the locale a switch sets, its catalogue
+// and Qt's.
+struct Language
+{
+    QString entry;
+    QString locale;
+    shipped::Language files;
+};
+
+const QList<Language> languages {
+    { "简体中文", "zh_CN", { "cn", "widgets_zh_CN.ts", "zh_CN" } },
+    { "English", "en_US", { "en", "widgets_en.ts", "" } },
+    { "Português", "pt_BR", { "pt", "widgets_pt_BR.ts", "pt_BR" } },
+    { "Русский", "ru_RU", { "ru", "widgets_ru_RU.ts", "ru" } },
+};
+
+} // namespace
 
 class tst_LanguageWindow : public QObject
 {
@@ -21,63 +45,64 @@ class tst_LanguageWindow : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QCoreApplication::setOrganizationName(QStringLiteral("CorvessaTest"));
+        QList<QString> shipped;
+        QList<shipped::Language> files;
+        for (const Language &language : languages) {
+            shipped.append(language.files.key);
+            files.append(language.files);
+        }
+        QCOMPARE(m_host.read(QStringLiteral(EXAMPLE_DIR), files), QString());
         QCorvessa *lan = QCorvessa::self();
         lan->loadAllLanguage();
+        lan->setCurrentEnabledLanList(shipped);
         lan->setCurrentLanguage(QStringLiteral("en"));
-        lan->setCurrentEnabledLanList({ QStringLiteral("zh_CN"), QStringLiteral("en"),
-            QStringLiteral("ru"), QStringLiteral("pt") });
         m_window = new LanguageWindow;
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
 
-    void menuOffersTheEnabledLanguages()
+    // The languages the example ships, and no entry for the library's own Chinese catalogue
+    // beyond the example's.
+    void menuOffersTheShippedLanguages()
     {
         QCOMPARE(menuTexts(), (QStringList { "English", "Português", "Русский", "简体中文" }));
         QCOMPARE(checkedText(), QStringLiteral("English"));
-        QCOMPARE(m_window->languageMenu()->title(), QStringLiteral("&Language"));
     }
 
-    void choosingALanguageRetranslates_data()
+    // Each switch, back to English too, shows every text in the chosen language or as its
+    // source text: the window's own, computed from the .ts files, and Qt's Cancel button,
+    // from Qt's catalogues. The order makes every earlier language a candidate to show through.
+    void everyTextAfterEachSwitch_data()
     {
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("greeting");
-        QTest::addColumn<QString>("menu");
-        QTest::newRow("Russian") << "Русский"
-                                 << "ru_RU"
-                                 << "Привет! Это окно говорит по-русски."
-                                 << "&Язык";
-        QTest::newRow("Simplified Chinese") << "简体中文"
-                                            << "zh_CN"
-                                            << "你好！这个窗口说简体中文。"
-                                            << "语言(&L)";
-        QTest::newRow("Portuguese") << "Português"
-                                    << "pt_BR"
-                                    << "Olá! Esta janela fala português."
-                                    << "&Idioma";
-        QTest::newRow("back to English") << "English"
-                                         << "en_US"
-                                         << "Hello! This window speaks English."
-                                         << "&Language";
+        QTest::addColumn<QString>("key");
+        const QStringList order { "cn", "ru", "en", "pt", "cn", "en", "ru" };
+        for (int i = 0; i < order.size(); ++i)
+            QTest::addRow("%d: %s", i + 1, qPrintable(order.at(i))) << order.at(i);
     }
 
-    void choosingALanguageRetranslates()
+    void everyTextAfterEachSwitch()
     {
-        QFETCH(QString, entry);
-        QFETCH(QString, locale);
-        QFETCH(QString, greeting);
-        QAction *action = actionFor(entry);
+        QFETCH(QString, key);
+        const auto language = std::find_if(languages.cbegin(), languages.cend(),
+            [&key](const Language &l) { return l.files.key == key; });
+        QVERIFY(language != languages.cend());
+        QAction *action = actionFor(language->entry);
         QVERIFY(action);
         action->trigger();
 
-        QCOMPARE(QLocale().name(), locale);
+        QCOMPARE(QCorvessa::self()->getCurrentLanguage(), key);
+        QCOMPARE(QLocale().name(), language->locale);
         // QApplication posts the language change to its windows.
-        QTRY_COMPARE(m_window->greetingText(), greeting);
-        QTEST(m_window->languageMenu()->title(), "menu");
-        QVERIFY(m_window->dateText().contains(
-            QLocale().toString(QDate::currentDate(), QLocale::LongFormat)));
-        QCOMPARE(checkedText(), entry);
+        QTRY_COMPARE(m_window->greetingText(), text(key, "Hello! This window speaks English."));
+        QCOMPARE(m_window->windowTitle(), text(key, "Corvessa example"));
+        QCOMPARE(m_window->languageMenu()->title(), text(key, "&Language"));
+        QCOMPARE(m_window->dateText(),
+            text(key, "Today is %1").arg(QLocale().toString(QDate::currentDate(), QLocale::LongFormat)));
+        QCOMPARE(m_window->countText(), text(key, "%n language(s) on offer", 4));
+        QCOMPARE(m_window->cancelText(), m_host.qtText(key, "QPlatformTheme", "Cancel"));
+        QCOMPARE(checkedText(), language->entry);
+        QCOMPARE(QSettings().value(QStringLiteral("language")).toString(), key);
     }
 
     // What the window shows changes with the language, and is no blank picture.
@@ -143,7 +168,14 @@ private:
         return nullptr;
     }
 
+    // The language's own translation, else the source text.
+    QString text(const QString &key, const char *source, int n = -1) const
+    {
+        return m_host.text(key, "LanguageWindow", source, nullptr, n);
+    }
+
     LanguageWindow *m_window = nullptr;
+    shipped::Host m_host;
 };
 
 QTEST_MAIN(tst_LanguageWindow)

@@ -1,5 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
+<!-- Partly translated: the date line is still unfinished. -->
 <TS version="2.1" language="zh_CN">
 <context>
     <name>LanguageWindow</name>
@@ -17,7 +18,13 @@
     </message>
     <message>
         <source>Today is %1</source>
-        <translation>今天是 %1</translation>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n language(s) on offer</source>
+        <translation>
+            <numerusform>可选 %n 种语言</numerusform>
+        </translation>
     </message>
 </context>
 </TS>
