@@ -4,8 +4,8 @@
 // same Qt calls as the library, in the same order, written out by hand as a host would.
 
 #include "benchsupport.h"
-#include "listing.h"
-#include "qmcheck.h"
+#include "fileaccess_p.h"
+#include "qmchecks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -112,12 +112,12 @@ void loadAllLib(benchmark::State &state, int count)
     // Qt's first listing of a folder and first load cost more than later ones: one run each
     // side before the timing.
     lan->loadAllLanguage();
-    bench::discardInstance(lan);
+    discardInstance(lan);
     lan = QCorvessa::self();
     for (auto _ : state) {
         lan->loadAllLanguage();
         state.PauseTiming();
-        bench::discardInstance(lan);
+        discardInstance(lan);
         lan = QCorvessa::self();
         state.ResumeTiming();
     }
@@ -189,7 +189,7 @@ void checkLib(benchmark::State &state)
     const QString path = largeFile();
     const QString dir = QFileInfo(path).absolutePath();
     for (auto _ : state) {
-        if (!corvessa::checkTranslationFile(path, dir).isEmpty())
+        if (!checkFile(path, dir).isEmpty())
             state.SkipWithError("the check refused a sound file");
     }
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
@@ -222,7 +222,7 @@ void heapResource(benchmark::State &state)
             filed += translators.size();
         perTranslator = double(after.liveBytes - before.liveBytes) / filed;
         state.PauseTiming();
-        bench::discardInstance(lan);
+        discardInstance(lan);
         lan = QCorvessa::self();
         state.ResumeTiming();
     }

@@ -56,18 +56,6 @@ inline void registerResourceFolder(const rccbytes::Collection &collection)
     QResource::registerResource(reinterpret_cast<const uchar *>(kept.back().constData()));
 }
 
-// Deletes the registry's translators and the instance, so that the next self() starts afresh.
-inline void discardInstance(QCorvessa *lan)
-{
-    for (const QList<QTranslator *> &translators : translatorMap(lan)) {
-        for (QTranslator *translator : translators) {
-            QCoreApplication::removeTranslator(translator);
-            delete translator;
-        }
-    }
-    delete lan;
-}
-
 // Notes every translator installed from now on (installtracker.cpp), and removes and deletes
 // those noted so far.
 void trackInstalledTranslators(bool on);

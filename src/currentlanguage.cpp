@@ -4,7 +4,8 @@
 
 #include "qcorvessa.h"
 
-#include "textmatch.h"
+#include "languagetable_p.h"
+#include "textmatch_p.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
@@ -36,15 +37,14 @@ void QCorvessa::setCurrentLanguage(QString lan)
     // loadAllLanguage() has run, which an accepted switch needs: every switch would rebuild
     // the same map, so the first builds it (an accepted switch leaves it non-empty). Of
     // several keys with one display name the last in key order stays. Each name is what
-    // getLanByLanShortForm(key) gives, by the same lookup without the call's copies: the empty
-    // key stands for Simplified Chinese, and an unknown key has the empty name.
+    // getLanByLanShortForm(key) gives, without the call's copies.
     if (!m_languageMap.isEmpty())
         return;
-    static const QString simplifiedChinese = QStringLiteral("cn");
+    static const QString emptyKey = QString::fromLatin1(corvessa::emptyKeyLanguage.key);
     const QString notFound = QStringLiteral("");
     for (auto key = m_translatorMap.keyBegin(); key != m_translatorMap.keyEnd(); ++key) {
         const tagLanTypeInfo *row
-            = corvessa::findByKey(m_sTypeInfoMap, key->isEmpty() ? simplifiedChinese : *key);
+            = corvessa::findByKey(m_sTypeInfoMap, key->isEmpty() ? emptyKey : *key);
         m_languageMap.insert(row ? row->displayName : notFound, *key);
     }
 }
@@ -57,15 +57,14 @@ void QCorvessa::initLocaleLan(const QString &lan)
         QString key;
         QLocale locale;
     };
-    // English is the United States' and Portuguese Brazil's. The locales are made once:
-    // finding a locale's data costs far more than setting it as the default.
-    static const LocaleRow locales[] = {
-        { QStringLiteral("cn"), QLocale(QLocale::Chinese, QLocale::China) },
-        { QStringLiteral("en"), QLocale(QLocale::English, QLocale::UnitedStates) },
-        { QStringLiteral("tw"), QLocale(QLocale::Chinese, QLocale::Taiwan) },
-        { QStringLiteral("ru"), QLocale(QLocale::Russian, QLocale::RussianFederation) },
-        { QStringLiteral("pt"), QLocale(QLocale::Portuguese, QLocale::Brazil) },
+    // The locales are made once: finding a locale's data costs far more than setting it as the
+    // default.
+    const auto make = [](const corvessa::LanguageRow &row) {
+        return LocaleRow { QString::fromLatin1(row.key), QLocale(row.language, row.country) };
     };
+    using corvessa::languageRows;
+    static const LocaleRow locales[] = { make(languageRows[0]), make(languageRows[1]),
+        make(languageRows[2]), make(languageRows[3]), make(languageRows[4]) };
     for (const LocaleRow &row : locales) {
         if (lan == row.key) {
             QLocale::setDefault(row.locale);

@@ -3,7 +3,8 @@
 
 #include "qcorvessa.h"
 
-#include "textmatch.h"
+#include "languagetable_p.h"
+#include "textmatch_p.h"
 
 QMap<QString, tagLanTypeInfo *> QCorvessa::m_sTypeInfoMap;
 
@@ -20,18 +21,16 @@ void QCorvessa::initLan()
     // A function-local static: built on the first call only, retried if a row throws while it
     // is built, and destroyed at unload before the class's own statics.
     // QObject::tr, not tr(): the catalogue translates these in the context "QObject".
-    static tagLanTypeInfo table[] = {
-        { LAN_CHINESE_SIMPLIFIED, QStringLiteral("CN"), QStringLiteral("zh_CN"),
-            QObject::tr("STR_CHINESE_SIMPLIFIED"), QStringLiteral("Chinese") },
-        { LAN_ENGLISH, QStringLiteral("en"), QStringLiteral("en"), QObject::tr("STR_ENGLISH"),
-            QStringLiteral("English") },
-        { LAN_CHINESE_TRADITIONAL, QStringLiteral("TW"), QStringLiteral("zh_TW"),
-            QObject::tr("STR_CHINESE_TRADITIONAL"), QStringLiteral("Taiwanese") },
-        { LAN_RUSSIAN, QStringLiteral("ru"), QStringLiteral("ru"), QObject::tr("STR_RUSSIAN"),
-            QStringLiteral("Russian") },
-        { LAN_PORTUGUESE, QStringLiteral("pt"), QStringLiteral("pt"), QObject::tr("STR_PORTUGUESE"),
-            QStringLiteral("Portuguese") },
+    const auto build = [](const corvessa::LanguageRow &row) {
+        return tagLanTypeInfo { row.type, QString::fromLatin1(row.shortForm),
+            QString::fromLatin1(row.suffix), QObject::tr(row.displayNameSource),
+            QString::fromLatin1(row.englishName) };
     };
+    using corvessa::languageRows;
+    static tagLanTypeInfo table[] = { build(languageRows[0]), build(languageRows[1]),
+        build(languageRows[2]), build(languageRows[3]), build(languageRows[4]) };
+    static_assert(sizeof table / sizeof *table == sizeof languageRows / sizeof *languageRows,
+        "one record per row");
 
     for (tagLanTypeInfo &row : table)
         m_sTypeInfoMap.insert(row.shortForm.toLower(), &row);
@@ -69,7 +68,7 @@ QString QCorvessa::getCurrentSuffixByLan(QString lan)
 QString QCorvessa::getLanByLanShortForm(QString lan)
 {
     if (lan.isEmpty())
-        lan = QStringLiteral("CN");
+        lan = QString::fromLatin1(corvessa::emptyKeyLanguage.shortForm);
     const tagLanTypeInfo *row = corvessa::findByKey(m_sTypeInfoMap, lan);
     return row ? row->displayName : notFound();
 }

@@ -1,23 +1,14 @@
 // SPDX-License-Identifier: BSD-3-Clause
+// The structure check of .qm files: bytes in, a verdict out. It does no I/O of its own; the
+// catalogues a file depends on come through a CatalogueSource.
 
-#include "qmcheck.h"
+#include "qmcheck_p.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 
-#include <cerrno>
 #include <cstring>
-#include <limits>
 #include <vector>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace corvessa {
 
@@ -269,153 +260,14 @@ QString checkDependencies(const Block &block, QStringList *names)
     return QString();
 }
 
-// The bytes of one file, read whole with one read, and what tells it from every other file.
-struct FileBytes
-{
-    QByteArray bytes;
-    QString identity;
-};
-
-enum class Open {
-    Missing, // no such file, or no file: QTranslator passes over such a candidate
-    Failed, // it is there and cannot be read: refused
-    Read,
-};
-
-// Reads the file at path. On Unix it is opened once and read from the descriptor, with no look
-// at the path before or after, so the bytes are those of the one file that was opened; reading
-// rather than mapping means a file cut short meanwhile cannot fault the reader.
-Open readFile(const QString &path, FileBytes *file, QString *problem)
-{
-    if (path.startsWith(QLatin1Char(':'))) {
-        // The resources: part of a binary, never replaced while the process runs.
-        const QFileInfo info(path);
-        if (!info.isFile())
-            return Open::Missing;
-        QFile resource(path);
-        if (!resource.open(QIODevice::ReadOnly)) {
-            *problem = QStringLiteral("%1 cannot be read").arg(path);
-            return Open::Failed;
-        }
-        file->bytes = resource.readAll();
-        file->identity = QDir::cleanPath(path);
-        return Open::Read;
-    }
-#ifdef Q_OS_UNIX
-    // O_NONBLOCK: a FIFO named like a catalogue must not stall the check, nor a file whose
-    // lease another process holds.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT || error == ENOTDIR || error == ELOOP || error == ENAMETOOLONG)
-            return Open::Missing;
-        *problem = QStringLiteral("%1 cannot be opened (%2)")
-                       .arg(path, QString::fromLocal8Bit(std::strerror(error)));
-        return Open::Failed;
-    }
-    struct FdCloser
-    {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer { fd };
-    struct stat status;
-    if (::fstat(fd, &status) != 0) {
-        *problem = QStringLiteral("%1 cannot be read").arg(path);
-        return Open::Failed;
-    }
-    if (!S_ISREG(status.st_mode))
-        return Open::Missing;
-    // QTranslator::load(data, len) takes an int length.
-    if (status.st_size > qint64(std::numeric_limits<int>::max())) {
-        *problem = QStringLiteral("%1 is too large for a translation file").arg(path);
-        return Open::Failed;
-    }
-    QByteArray bytes(int(status.st_size), Qt::Uninitialized);
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            *problem = QStringLiteral("%1 cannot be read").arg(path);
-            return Open::Failed;
-        }
-        if (n == 0)
-            break; // cut short since the fstat: these are its bytes now
-        done += n;
-    }
-    bytes.resize(int(done));
-    file->bytes = bytes;
-    file->identity = QStringLiteral("%1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
-    return Open::Read;
-#else
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
-        return Open::Missing;
-    QFile disk(path);
-    if (!disk.open(QIODevice::ReadOnly)) {
-        *problem = QStringLiteral("%1 cannot be opened").arg(path);
-        return Open::Failed;
-    }
-    file->bytes = disk.readAll();
-    file->identity = info.canonicalFilePath();
-    return Open::Read;
-#endif
-}
-
-// Calls accept(candidate) for the files QTranslator::load(fileName, directory) would try, in
-// its order, until accept() returns true: fileName + ".qm", then fileName, then the same for
-// fileName cut at its last '_' or '.', and so on. Returns whether one was accepted.
-template <typename Accept>
-bool forEachCandidate(const QString &fileName, const QString &directory, Accept accept)
-{
-    QString prefix;
-    if (QFileInfo(fileName).isRelative() && !directory.isEmpty()) {
-        prefix = directory;
-        if (!prefix.endsWith(QLatin1Char('/')))
-            prefix += QLatin1Char('/');
-    }
-    QString name = fileName;
-    for (;;) {
-        if (accept(prefix + name + QStringLiteral(".qm")) || accept(prefix + name))
-            return true;
-        const int cut
-            = qMax(name.lastIndexOf(QLatin1Char('_')), name.lastIndexOf(QLatin1Char('.')));
-        if (cut <= 0)
-            return false;
-        name.truncate(cut);
-    }
-}
-
-// Finds and reads the file that QTranslator::load(fileName, directory) opens.
-QString findAndRead(
-    const QString &fileName, const QString &directory, FileBytes *file, QString *path)
-{
-    QString problem;
-    const bool found = forEachCandidate(fileName, directory, [&](const QString &candidate) {
-        switch (readFile(candidate, file, &problem)) {
-        case Open::Missing:
-            return false;
-        case Open::Failed:
-        case Open::Read:
-            break;
-        }
-        *path = candidate;
-        return true;
-    });
-    if (!found)
-        return QStringLiteral("no file to load for %1").arg(fileName);
-    return problem;
-}
-
 // Checks a catalogue and the tree of catalogues below it. Each distinct file is read and
 // checked once, however often it is named, and the size of the tree, counted the way Qt
 // creates translators (one for each time a file is named), is bounded.
 class TreeCheck
 {
 public:
-    explicit TreeCheck(const QString &directory)
-        : m_directory(directory)
+    explicit TreeCheck(CatalogueSource &source)
+        : m_source(source)
     {
     }
 
@@ -440,10 +292,9 @@ public:
             QString nested;
             auto known = m_resolved.constFind(name);
             if (known == m_resolved.constEnd()) {
-                // Resolved once: the name and the directory give the same file each time.
-                FileBytes file;
-                QString path;
-                nested = findAndRead(name, m_directory, &file, &path);
+                // Resolved once: the name gives the same file each time.
+                CatalogueSource::Catalogue file;
+                nested = m_source.fetch(name, &file);
                 if (!nested.isEmpty())
                     return QStringLiteral("dependency %1: %2").arg(name, nested);
                 known = m_resolved.insert(name, file.identity);
@@ -467,7 +318,7 @@ public:
     }
 
 private:
-    QString m_directory;
+    CatalogueSource &m_source;
     QHash<QString, QString> m_resolved; // dependency name -> identity of its file
     QHash<QString, int> m_counts; // identity -> translators of a file checked whole
     QSet<QString> m_open; // the files whose dependencies are being checked
@@ -475,46 +326,10 @@ private:
 
 } // namespace
 
-QString resolveTranslationFile(const QString &fileName, const QString &directory)
+QString checkTree(const QByteArray &bytes, const QString &identity, CatalogueSource &source)
 {
-    QString found;
-    forEachCandidate(fileName, directory, [&found](const QString &candidate) {
-        const QFileInfo info(candidate);
-        if (!info.isFile() || !info.isReadable())
-            return false;
-        found = candidate;
-        return true;
-    });
-    return found;
-}
-
-QString readTranslationFile(const QString &fileName, const QString &directory, TranslationFile *file)
-{
-    FileBytes bytes;
-    file->path.clear();
-    QString problem = findAndRead(fileName, directory, &bytes, &file->path);
-    if (problem.isEmpty()) {
-        int count = 0;
-        problem = TreeCheck(directory).check(bytes.bytes, bytes.identity, &count);
-    }
-    file->bytes = problem.isEmpty() ? bytes.bytes : QByteArray();
-    return problem;
-}
-
-QString checkTranslationFile(const QString &path, const QString &directory)
-{
-    FileBytes bytes;
-    QString problem;
-    switch (readFile(path, &bytes, &problem)) {
-    case Open::Missing:
-        return QStringLiteral("%1 cannot be read").arg(path);
-    case Open::Failed:
-        return problem;
-    case Open::Read:
-        break;
-    }
     int count = 0;
-    return TreeCheck(directory).check(bytes.bytes, bytes.identity, &count);
+    return TreeCheck(source).check(bytes, identity, &count);
 }
 
 QString checkTranslationData(const uchar *data, qint64 size, QStringList *dependencies)

@@ -4,9 +4,8 @@
 
 #include "qcorvessa.h"
 
-#include "listing.h"
-#include "qmcheck.h"
-#include "textmatch.h"
+#include "languagetable_p.h"
+#include "loadplan_p.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
@@ -22,27 +21,16 @@ const QString &resourceFolder()
     return folder;
 }
 
-struct Scan
-{
-    QString absolutePath;
-    QFileInfoList entries;
-};
-
-// Lists the .qm files of path, newest first (corvessa::listTranslationFiles(), the order of
-// QDir::Time); resource files carry no time stamp and so come in name order. Only files are
-// listed: hidden files and directories named *.qm are left out. The listing and the loads
-// both use the absolute path, so that a path such as
-// "dir/link/../real", which the kernel and QDir's cleaning resolve differently, names one
-// directory for both.
-Scan scanDirectory(const QString &path)
+// The absolute path of the directory at path, which the scan's debug message names. The listing
+// and the loads both use it, so that a path such as "dir/link/../real", which the kernel and
+// QDir's cleaning resolve differently, names one directory for both.
+QString scannedDirectory(const QString &path)
 {
     QDir dir;
     dir.setPath(path);
-    Scan scan;
-    scan.absolutePath = dir.absolutePath();
-    qDebug() << scan.absolutePath;
-    scan.entries = corvessa::listTranslationFiles(scan.absolutePath);
-    return scan;
+    const QString absolutePath = dir.absolutePath();
+    qDebug() << absolutePath;
+    return absolutePath;
 }
 
 // A translator that reads its messages from bytes it keeps: those that the structure check
@@ -72,28 +60,21 @@ private:
     const QByteArray m_bytes;
 };
 
-// Loads fileName from the directory as QTranslator::load(fileName, directory) with the default
-// delimiters and suffix does. Returns null when the file is not a loadable translation file.
-//
-// QTranslator checks almost nothing inside a file, and a damaged one crashes a later lookup, so
-// a file from outside the resource system is found the way Qt finds it, read once and checked
-// with every catalogue it depends on, and Qt is given the very bytes that were checked: a file
-// replaced on disk meanwhile cannot slip past. Qt opens the dependencies itself, by their paths.
-// Resources are part of the host's own binary and load in place, unchecked.
-QTranslator *loadTranslator(const QString &fileName, const QString &absolutePath)
+// Makes the translator of a file that the plan installs, or returns null if Qt cannot load it.
+// A file from the resources is part of the host's binary and loads in place; a file from disk
+// loads from the very bytes that were checked, so that a file replaced on disk meanwhile
+// cannot slip past. Qt opens the dependencies itself, by their paths.
+QTranslator *makeTranslator(const corvessa::LoadPlan &plan, const corvessa::PlannedFile &file)
 {
-    if (absolutePath.startsWith(QLatin1Char(':'))) {
+    if (plan.inResources) {
         auto *translator = new QTranslator(nullptr);
-        if (translator->load(fileName, absolutePath, QString(), QString()))
+        if (translator->load(file.fileName, plan.directory, QString(), QString()))
             return translator;
         delete translator;
         return nullptr;
     }
-    corvessa::TranslationFile file;
-    if (!corvessa::readTranslationFile(fileName, absolutePath, &file).isEmpty())
-        return nullptr;
     auto *translator = new CheckedTranslator(file.bytes);
-    if (translator->loadBytes(absolutePath))
+    if (translator->loadBytes(plan.directory))
         return translator;
     delete translator;
     return nullptr;
@@ -132,12 +113,11 @@ void QCorvessa::loadLanguage(const QString &lan, QString dir)
     m_currentLanguage = lan;
     const QString suffix = getCurrentSuffixByLan(lan);
 
-    const Scan scan = scanDirectory(dir);
-    for (const QFileInfo &entry : scan.entries) {
-        const QString fileName = entry.fileName();
-        if (!corvessa::containsIgnoringCase(fileName, suffix))
+    const corvessa::LoadPlan plan = corvessa::planLoad(scannedDirectory(dir), suffix);
+    for (const corvessa::PlannedFile &file : plan.files) {
+        if (file.verdict != corvessa::PlannedFile::Install)
             continue;
-        if (QTranslator *translator = loadTranslator(fileName, scan.absolutePath)) {
+        if (QTranslator *translator = makeTranslator(plan, file)) {
             keptTranslators().append(translator);
             QCoreApplication::installTranslator(translator);
         }
@@ -156,13 +136,13 @@ void QCorvessa::loadAllLanguage()
         return;
     m_bAllLoaded = true;
 
-    const Scan scan = scanDirectory(resourceFolder());
-    for (const QFileInfo &entry : scan.entries) {
-        QTranslator *translator = loadTranslator(entry.fileName(), scan.absolutePath);
+    const corvessa::LoadPlan plan = corvessa::planLoad(scannedDirectory(resourceFolder()), QString());
+    for (const corvessa::PlannedFile &file : plan.files) {
+        QTranslator *translator = makeTranslator(plan, file);
         if (!translator)
             continue;
         QCoreApplication::installTranslator(translator);
-        m_translatorMap[corvessa::registryKey(entry.fileName())].append(translator);
+        m_translatorMap[corvessa::registryKey(file.fileName)].append(translator);
         QCoreApplication::removeTranslator(translator);
     }
 }

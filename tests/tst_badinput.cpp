@@ -2,9 +2,9 @@
 // loadLanguage() on directories of damaged and odd files: nothing crashes, nothing damaged is
 // installed, and the translators and state the manager already had stay as they were.
 
-#include "guardedbytes.h"
+#include "fixturefiles.h"
 #include "qmbytes.h"
-#include "qmcheck.h"
+#include "qmchecks.h"
 #include "testsupport.h"
 
 #include <QtCore/QDir>
@@ -18,32 +18,27 @@ using namespace qmbytes;
 
 namespace {
 
-// The check and Qt read the bytes against an inaccessible page, so that a read past them
-// faults at once.
-bool sound(const QByteArray &bytes)
+// A translator in front of the others while a load runs: whatever answers the probe instead
+// was installed by the load.
+const char probeContext[] = "Files";
+const char probeSource[] = "Open";
+const char probeComment[] = "verb";
+
+QTranslator *sentinel()
 {
-    const GuardedBytes guarded(bytes);
-    return corvessa::checkTranslationData(guarded.data(), guarded.size(), nullptr).isEmpty();
+    using namespace qmbytes;
+    static const QByteArray bytes = file({ block(0x42, hashes({ { elfHash("Openverb"), 0 } })),
+        block(0x69, record(3, utf16(QStringLiteral("sentinel"))) + record(8, "verb")
+                + record(6, "Open") + record(7, "Files") + char(1)) });
+    auto *translator = new QTranslator;
+    if (!translator->load(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size()))
+        return nullptr;
+    return translator;
 }
 
-// Qt sends no language-change event for a translator without messages, so only the installation
-// of a sound catalogue that holds something is seen.
-bool seenWhenInstalled(const QByteArray &bytes)
+QString probe()
 {
-    if (!sound(bytes))
-        return false;
-    const GuardedBytes guarded(bytes);
-    QTranslator translator;
-    return translator.load(guarded.data(), guarded.size()) && !translator.isEmpty();
-}
-
-// Every installed translator answers each lookup in turn: a damaged one would show here.
-void lookUpEverything()
-{
-    for (const char *context : { "Files", "", "Fixture", "Nope" })
-        for (const char *source : { "%n file(s)", "Open", "No context", "whoami", "missing" })
-            for (int n : { -1, 1, 3, 11 })
-                QCoreApplication::translate(context, source, "verb", n);
+    return QCoreApplication::translate(probeContext, probeSource, probeComment);
 }
 
 } // namespace
@@ -81,7 +76,9 @@ private Q_SLOTS:
         }
         QCOMPARE(blockEnds.last(), m_sound.size());
         for (int length = 0; length < m_sound.size(); ++length) {
-            if (!load(m_sound.left(length)))
+            bool installed = false;
+            QVERIFY2(load(m_sound.left(length), &installed), qPrintable(QString::number(length)));
+            if (!installed)
                 continue;
             const bool nearABlockEnd = std::any_of(blockEnds.cbegin(), blockEnds.cend(),
                 [length](int end) { return length >= end && length - end <= 5; });
@@ -97,74 +94,52 @@ private Q_SLOTS:
             QByteArray bytes = m_sound;
             for (int i = 1 + random.bounded(4); i > 0; --i)
                 bytes[random.bounded(bytes.size())] = char(random.bounded(256));
-            refused += load(bytes) ? 0 : 1;
+            bool installed = false;
+            QVERIFY2(load(bytes, &installed), qPrintable(QString::number(round)));
+            refused += installed ? 0 : 1;
         }
         QVERIFY(refused > 50);
     }
 
     void oddEntries_data()
     {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("broken symlink named .qm") << "broken-link";
-        QTest::newRow("symlink loop") << "link-loop";
-        QTest::newRow("directory named .qm") << "directory";
-        QTest::newRow("sound catalogue under another extension") << "extension";
-        QTest::newRow("catalogue that depends on itself") << "self-dependency";
-        QTest::newRow("damaged file that Qt would open instead") << "shadowed";
+        QTest::addColumn<QStringList>("files"); // fixturefiles notation; odd_ru.qm is listed
+        QTest::newRow("broken symlink named .qm") << QStringList { "odd_ru.qm->nowhere" };
+        QTest::newRow("symlink loop") << QStringList { "odd_ru.qm->odd2_ru.qm", "odd2_ru.qm->odd_ru.qm" };
+        QTest::newRow("directory named .qm") << QStringList { "odd_ru.qm/" };
+        QTest::newRow("FIFO named .qm") << QStringList { "odd_ru.qm|" };
+        QTest::newRow("sound catalogue under another extension")
+            << QStringList { "odd_ru.qm.txt=qm:plural_ru" };
+        // Qt itself would recurse on this file until the stack overflows.
+        QTest::newRow("catalogue that depends on itself")
+            << QStringList { "odd_ru.qm=catalogue>odd_ru" };
+        // load("odd_ru.qm") opens odd_ru.qm.qm when it exists: that is the file checked, and
+        // Qt alone would recurse on it (it names odd_ru.qm, which is itself).
+        QTest::newRow("damaged file that Qt would open instead")
+            << QStringList { "odd_ru.qm=qm:plural_ru", "odd_ru.qm.qm=catalogue>odd_ru.qm" };
         // Each names the next 60 times: Qt alone would build 219,660 translators and abort.
-        QTest::newRow("dependency fan-out") << "fan-out";
+        QTest::newRow("dependency fan-out")
+            << QStringList { "odd_ru.qm=catalogue>f1*60", "f1.qm=catalogue>f2*60",
+                   "f2.qm=catalogue>f3*60", "f3.qm=catalogue" };
     }
 
     void oddEntries()
     {
-        QFETCH(QString, kind);
+        QFETCH(QStringList, files);
         const QString dir = freshDirectory();
-        const QString file = dir + QStringLiteral("/odd_ru.qm");
-        if (kind == QLatin1String("broken-link")) {
-            QVERIFY(QFile::link(dir + QStringLiteral("/nowhere"), file));
-        } else if (kind == QLatin1String("link-loop")) {
-            QVERIFY(QFile::link(dir + QStringLiteral("/odd2_ru.qm"), file));
-            QVERIFY(QFile::link(file, dir + QStringLiteral("/odd2_ru.qm")));
-        } else if (kind == QLatin1String("directory")) {
-            QVERIFY(QDir(dir).mkdir(QStringLiteral("odd_ru.qm")));
-        } else if (kind == QLatin1String("extension")) {
-            QVERIFY(writeFile(file + QStringLiteral(".txt"), m_sound));
-        } else if (kind == QLatin1String("self-dependency")) {
-            // Qt itself would recurse on this file until the stack overflows.
-            QVERIFY(writeFile(
-                file, minimal() + block(0x96, u32(12) + utf16(QStringLiteral("odd_ru")))));
-        } else if (kind == QLatin1String("fan-out")) {
-            const auto names = [](const QString &name) {
-                QByteArray list;
-                for (int i = 0; i < 60; ++i)
-                    list += u32(quint32(name.size() * 2)) + utf16(name);
-                return block(0x96, list);
-            };
-            QVERIFY(writeFile(file, minimal() + names(QStringLiteral("f1"))));
-            QVERIFY(writeFile(dir + QStringLiteral("/f1.qm"), minimal() + names(QStringLiteral("f2"))));
-            QVERIFY(writeFile(dir + QStringLiteral("/f2.qm"), minimal() + names(QStringLiteral("f3"))));
-            QVERIFY(writeFile(dir + QStringLiteral("/f3.qm"), minimal()));
-        } else {
-            // load("odd_ru.qm") opens odd_ru.qm.qm when it exists: that is the file checked,
-            // and Qt alone would recurse on this one (it names odd_ru.qm, which is itself).
-            QVERIFY(writeFile(file, m_sound));
-            QVERIFY(writeFile(file + QStringLiteral(".qm"),
-                minimal() + block(0x96, u32(18) + utf16(QStringLiteral("odd_ru.qm")))));
-        }
-        m_lan->loadLanguage("ru", dir);
-        QCOMPARE(m_events->take(), 0);
-        lookUpEverything();
+        QCOMPARE(fixturefiles::write(dir, files), QString());
+        QCOMPARE(loadBehindSentinel(dir), QStringLiteral("sentinel"));
+        QCOMPARE(m_loadEvents, 0);
     }
 
     void checkedFileIsTheOneLoaded()
     {
         const QString dir = freshDirectory();
-        QVERIFY(writeFile(dir + QStringLiteral("/odd_ru.qm"), QByteArray("damaged")));
-        QVERIFY(writeFile(dir + QStringLiteral("/odd_ru.qm.qm"), m_sound));
+        QCOMPARE(fixturefiles::write(dir, { "odd_ru.qm=damaged", "odd_ru.qm.qm=qm:plural_ru" }),
+            QString());
         // Both names are listed, and both open odd_ru.qm.qm.
-        m_lan->loadLanguage("ru", dir);
-        QCOMPARE(m_events->take(), 2);
-        QCOMPARE(QCoreApplication::translate("Files", "Open", "verb"), QStringLiteral("Открыть"));
+        QCOMPARE(loadBehindSentinel(dir), QStringLiteral("Открыть"));
+        QCOMPARE(m_loadEvents, 2);
     }
 
     // QDir cleans "link/../real" to "real" while the kernel follows the link first: the files
@@ -172,12 +147,10 @@ private Q_SLOTS:
     void listedAndLoadedFromOneDirectory()
     {
         const QString root = freshDirectory();
-        QVERIFY(QDir().mkpath(root + QStringLiteral("/real")));
-        QVERIFY(QDir().mkpath(root + QStringLiteral("/other/real")));
-        QVERIFY(QDir().mkpath(root + QStringLiteral("/other/sub")));
-        QVERIFY(QFile::link(root + QStringLiteral("/other/sub"), root + QStringLiteral("/link")));
-        QVERIFY(writeFile(root + QStringLiteral("/real/lexical_ru.qm"), m_sound));
-        QVERIFY(writeFile(root + QStringLiteral("/other/real/kernel_ru.qm"), m_sound));
+        QCOMPARE(fixturefiles::write(root,
+                     { "real/", "other/real/", "other/sub/", "link->other/sub",
+                         "real/lexical_ru.qm=qm:plural_ru", "other/real/kernel_ru.qm=qm:plural_ru" }),
+            QString());
         DebugRecorder debug;
         m_lan->loadLanguage("ru", root + QStringLiteral("/link/../real"));
         QCOMPARE(debug.entries.size(), 1);
@@ -188,13 +161,15 @@ private Q_SLOTS:
     void tenThousandFiles()
     {
         const QString dir = freshDirectory();
+        QStringList files;
         for (int i = 0; i < 9995; ++i)
-            QVERIFY(writeFile(dir + QStringLiteral("/junk_%1_ru.qm").arg(i), QByteArray()));
+            files << QStringLiteral("junk_%1_ru.qm=empty").arg(i);
         for (int i = 0; i < 5; ++i)
-            QVERIFY(writeFile(dir + QStringLiteral("/good_%1_ru.qm").arg(i), m_sound));
+            files << QStringLiteral("good_%1_ru.qm=qm:plural_ru").arg(i);
+        QCOMPARE(fixturefiles::write(dir, files), QString());
         QCOMPARE(QDir(dir).count(), 10002u); // with . and ..
-        m_lan->loadLanguage("ru", dir);
-        QCOMPARE(m_events->take(), 5);
+        QCOMPARE(loadBehindSentinel(dir), QStringLiteral("Открыть"));
+        QCOMPARE(m_loadEvents, 5);
     }
 
     void stateSurvivesTheBadInput()
@@ -215,36 +190,56 @@ private:
         return dir;
     }
 
+    // Loads the directory for ru behind a sentinel translator, and returns what then answers
+    // the probe: the sentinel's text unless the load installed a translator that has the probe.
+    // The language changes of the load itself are left in m_loadEvents.
+    QString loadBehindSentinel(const QString &dir)
+    {
+        std::unique_ptr<QTranslator> behind(sentinel());
+        if (!behind)
+            return QStringLiteral("no sentinel");
+        QCoreApplication::installTranslator(behind.get());
+        m_events->take();
+        m_lan->loadLanguage(QStringLiteral("ru"), dir);
+        m_loadEvents = m_events->take();
+        const QString answer = probe();
+        QCoreApplication::removeTranslator(behind.get());
+        m_events->take();
+        return answer;
+    }
+
     // Loads bytes as the only file of a fresh directory (a file a translator may have mapped is
-    // never rewritten) and returns whether it was installed, which must be exactly when the
-    // bytes are sound.
-    bool load(const QByteArray &bytes)
+    // never rewritten). Fails the test unless the library installed them exactly when they are
+    // sound, as lookups show: what the probe reads then is what Qt alone reads in the same bytes,
+    // loaded here against an inaccessible page, with the checker out of the way, and looked up
+    // in every way so that a read past them faults. Returns whether they were installed.
+    bool load(const QByteArray &bytes, bool *installed)
     {
         const QString dir = freshDirectory();
         if (!writeFile(dir + QStringLiteral("/damaged_ru.qm"), bytes))
-            qFatal("cannot write %s", qPrintable(dir));
-        m_lan->loadLanguage("ru", dir);
-        const int installed = m_events->take();
-        lookUpEverything();
-        // Whatever the library let through, Qt must look up safely: here in bytes that end at
-        // an inaccessible page, with the checker out of the way.
-        if (installed) {
+            return false;
+        const QString answer = loadBehindSentinel(dir);
+        QString expected = QStringLiteral("sentinel");
+        if (checkGuarded(bytes).isEmpty()) {
             const GuardedBytes guarded(bytes);
             QTranslator alone;
-            if (alone.load(guarded.data(), guarded.size(), dir))
-                exercise(alone);
-            m_events->take(); // those of the look-ups' own installation
+            if (!alone.load(guarded.data(), guarded.size(), dir))
+                return false; // Qt must load what the check passes
+            const QString own = alone.translate(probeContext, probeSource, probeComment);
+            if (!own.isNull())
+                expected = own;
+            exercise(alone);
         }
-        if (installed != (seenWhenInstalled(bytes) ? 1 : 0))
-            qFatal("%d bytes: installed %d times, sound %d", int(bytes.size()), installed,
-                int(sound(bytes)));
-        return installed == 1;
+        m_events->take();
+        *installed = answer != QLatin1String("sentinel");
+        return answer == expected;
     }
 
     QTemporaryDir m_root;
     int m_directories = 0;
     QCorvessa *m_lan = nullptr;
     std::unique_ptr<LanguageChangeCounter> m_events;
+    int m_loadEvents = 0;
     QMap<QString, QStringList> m_registry;
     QByteArray m_sound;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The lookups over the language table.
 
+#include "languagetable_p.h"
 #include "testsupport.h"
 
 Q_DECLARE_METATYPE(LanguageType_E)
@@ -16,93 +17,45 @@ private Q_SLOTS:
         m_indexBefore = typeInfoMap();
     }
 
-    void typeByKey_data()
+    // The three key lookups on one key: its type (an empty key stands for the current
+    // language, none yet), its file suffix (no default) and its display name (an empty key
+    // stands for Simplified Chinese).
+    void keyLookups_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<LanguageType_E>("type");
-        QTest::newRow("upper-case key") << "TW" << LAN_CHINESE_TRADITIONAL;
-        QTest::newRow("lower-case key") << "tw" << LAN_CHINESE_TRADITIONAL;
-        QTest::newRow("file suffix is no key") << "zh_TW" << LAN_NONE;
-        QTest::newRow("English in capitals") << "EN" << LAN_ENGLISH;
-        QTest::newRow("Simplified Chinese") << "cn" << LAN_CHINESE_SIMPLIFIED;
-        QTest::newRow("Russian") << "ru" << LAN_RUSSIAN;
-        QTest::newRow("Portuguese") << "Pt" << LAN_PORTUGUESE;
-        QTest::newRow("leading blank kept") << " en" << LAN_NONE;
-        QTest::newRow("empty and no current language") << "" << LAN_NONE;
-        QTest::newRow("null and no current language") << QString() << LAN_NONE;
-    }
-
-    void typeByKey()
-    {
-        QFETCH(QString, key);
-        QTEST(m_lan->GetCurrentLanType(key), "type");
-    }
-
-    void suffixByKey_data()
-    {
-        QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("lower-case key") << "cn"
-                                        << "zh_CN";
-        QTest::newRow("upper-case key") << "CN"
-                                        << "zh_CN";
-        QTest::newRow("Traditional Chinese") << "TW"
-                                             << "zh_TW";
-        QTest::newRow("English in capitals") << "EN"
-                                             << "en";
-        QTest::newRow("Portuguese") << "pt"
-                                    << "pt";
-        QTest::newRow("Russian") << "ru"
-                                 << "ru";
-        QTest::newRow("file suffix is no key") << "zh_CN"
-                                               << "";
-        QTest::newRow("empty has no default") << ""
-                                              << "";
-        QTest::newRow("null has no default") << QString() << "";
-    }
-
-    void suffixByKey()
-    {
-        QFETCH(QString, key);
-        QFETCH(QString, suffix);
-        const QString found = m_lan->getCurrentSuffixByLan(key);
-        QCOMPARE(found, suffix);
-        QVERIFY(!found.isNull());
-    }
-
-    void displayNameByKey_data()
-    {
-        QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("name");
-        QTest::newRow("empty means Simplified Chinese") << ""
-                                                        << "简体中文";
-        QTest::newRow("null means Simplified Chinese") << QString() << "简体中文";
-        QTest::newRow("upper-case key") << "CN"
-                                        << "简体中文";
-        QTest::newRow("lower-case key") << "cn"
-                                        << "简体中文";
-        QTest::newRow("Russian in capitals") << "RU"
-                                             << "Русский";
-        QTest::newRow("Portuguese") << "pt"
-                                    << "Português";
-        QTest::newRow("English") << "en"
-                                 << "English";
-        QTest::newRow("untranslated Traditional Chinese") << "tw"
-                                                          << "STR_CHINESE_TRADITIONAL";
-        QTest::newRow("file suffix is no key") << "zh_CN"
-                                               << "";
-        QTest::newRow("unknown key") << "de"
-                                     << "";
+        QTest::newRow("lower-case key") << "cn" << LAN_CHINESE_SIMPLIFIED << "zh_CN" << "简体中文";
+        QTest::newRow("upper-case key") << "CN" << LAN_CHINESE_SIMPLIFIED << "zh_CN" << "简体中文";
+        QTest::newRow("Traditional Chinese in capitals")
+            << "TW" << LAN_CHINESE_TRADITIONAL << "zh_TW" << "STR_CHINESE_TRADITIONAL";
+        QTest::newRow("Traditional Chinese")
+            << "tw" << LAN_CHINESE_TRADITIONAL << "zh_TW" << "STR_CHINESE_TRADITIONAL";
+        QTest::newRow("English in capitals") << "EN" << LAN_ENGLISH << "en" << "English";
+        QTest::newRow("Russian in capitals") << "RU" << LAN_RUSSIAN << "ru" << "Русский";
+        QTest::newRow("Russian") << "ru" << LAN_RUSSIAN << "ru" << "Русский";
+        QTest::newRow("Portuguese in mixed case") << "Pt" << LAN_PORTUGUESE << "pt" << "Português";
+        QTest::newRow("file suffix is no key") << "zh_CN" << LAN_NONE << "" << "";
+        QTest::newRow("file suffix of Traditional Chinese") << "zh_TW" << LAN_NONE << "" << "";
+        QTest::newRow("unknown key") << "de" << LAN_NONE << "" << "";
+        QTest::newRow("leading blank kept") << " en" << LAN_NONE << "" << "";
+        QTest::newRow("empty, no current language") << "" << LAN_NONE << "" << "简体中文";
+        QTest::newRow("null, no current language") << QString() << LAN_NONE << "" << "简体中文";
     }
 
-    void displayNameByKey()
+    void keyLookups()
     {
         QFETCH(QString, key);
-        QFETCH(QString, name);
         const QString copy = key;
-        const QString found = m_lan->getLanByLanShortForm(key);
-        QCOMPARE(found, name);
-        QVERIFY(!found.isNull());
+        QTEST(m_lan->GetCurrentLanType(key), "type");
+        const QString suffix = m_lan->getCurrentSuffixByLan(key);
+        QTEST(suffix, "suffix");
+        QVERIFY(!suffix.isNull());
+        const QString name = m_lan->getLanByLanShortForm(key);
+        QTEST(name, "name");
+        QVERIFY(!name.isNull());
+        QCOMPARE(key, copy);
         QCOMPARE(key.isNull(), copy.isNull());
     }
 
@@ -176,6 +129,26 @@ private Q_SLOTS:
         QCOMPARE(m_lan->getCurrentSuffixByLan(""), QStringLiteral(""));
         m_lan->loadLanguage("ru", fixturePath("no-such-directory"));
         QCOMPARE(m_lan->GetCurrentLanType(""), LAN_RUSSIAN);
+    }
+
+    // The index holds a record for each row of the language table, under the row's key.
+    void indexHoldsTheTable()
+    {
+        QCOMPARE(typeInfoMap().size(), int(LAN_NONE));
+        for (const corvessa::LanguageRow &row : corvessa::languageRows) {
+            const tagLanTypeInfo *record = typeInfoMap().value(QString::fromLatin1(row.key));
+            QVERIFY2(record, row.key);
+            QCOMPARE(record->type, row.type);
+            QCOMPARE(record->shortForm, QString::fromLatin1(row.shortForm));
+            QCOMPARE(record->shortForm.toLower(), QString::fromLatin1(row.key));
+            QCOMPARE(record->tsSuffix, QString::fromLatin1(row.suffix));
+            QCOMPARE(record->englishName, QString::fromLatin1(row.englishName));
+        }
+        const tagLanTypeInfo *chinese = typeInfoMap().value("cn");
+        QCOMPARE(chinese->shortForm, QStringLiteral("CN"));
+        QCOMPARE(chinese->tsSuffix, QStringLiteral("zh_CN"));
+        QCOMPARE(chinese->englishName, QStringLiteral("Chinese"));
+        QCOMPARE(typeInfoMap().value("tw")->englishName, QStringLiteral("Taiwanese"));
     }
 
     void lookupsLeaveTheIndexAlone()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // loadLanguage() on a directory of the file system: what the scan lists and what it skips.
 
+#include "fixturefiles.h"
 #include "testsupport.h"
 
 #include <QtCore/QDateTime>
@@ -23,29 +24,29 @@ private Q_SLOTS:
 
     void scan_data()
     {
-        QTest::addColumn<QStringList>("files"); // "name=fixture", or a directory ending in '/'
+        QTest::addColumn<QStringList>("files"); // fixturefiles notation
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("installed");
         QTest::addColumn<QString>("answer");
         QTest::newRow("matching file")
-            << QStringList { "app_en.qm=app_en" } << "en" << 1 << "app_en";
+            << QStringList { "app_en.qm=qm:app_en" } << "en" << 1 << "app_en";
         QTest::newRow("other language passed over")
-            << QStringList { "app_en.qm=app_en", "app_ru.qm=app_ru" } << "ru" << 1 << "app_ru";
+            << QStringList { "app_en.qm=qm:app_en", "app_ru.qm=qm:app_ru" } << "ru" << 1 << "app_ru";
         QTest::newRow("pattern ignores letter case")
-            << QStringList { "APP_EN.QM=app_en" } << "en" << 1 << "app_en";
-        QTest::newRow("invalid contents skipped") << QStringList { "bad_en.qm=!not-a-catalogue.txt",
-            "app_en.qm=app_en" } << "en" << 1 << "app_en";
-        QTest::newRow("empty file skipped") << QStringList { "empty_en.qm=!" } << "en" << 0 << "";
+            << QStringList { "APP_EN.QM=qm:app_en" } << "en" << 1 << "app_en";
+        QTest::newRow("invalid contents skipped") << QStringList { "bad_en.qm=src:not-a-catalogue.txt",
+            "app_en.qm=qm:app_en" } << "en" << 1 << "app_en";
+        QTest::newRow("empty file skipped") << QStringList { "empty_en.qm=empty" } << "en" << 0 << "";
         QTest::newRow("directory named .qm not listed")
             << QStringList { "dir_en.qm/" } << "en" << 0 << "";
         QTest::newRow("hidden file not listed")
-            << QStringList { ".hidden_en.qm=app_en" } << "en" << 0 << "";
+            << QStringList { ".hidden_en.qm=qm:app_en" } << "en" << 0 << "";
         QTest::newRow("other extension not listed")
-            << QStringList { "app_en.ts=app_en" } << "en" << 0 << "";
+            << QStringList { "app_en.ts=qm:app_en" } << "en" << 0 << "";
         QTest::newRow("spaces and several dots")
-            << QStringList { "my app.v2_ru.qm=app_ru" } << "ru" << 1 << "app_ru";
+            << QStringList { "my app.v2_ru.qm=qm:app_ru" } << "ru" << 1 << "app_ru";
         QTest::newRow("non-ASCII name")
-            << QStringList { "приложение_ru.qm=app_ru" } << "ru" << 1 << "app_ru";
+            << QStringList { "приложение_ru.qm=qm:app_ru" } << "ru" << 1 << "app_ru";
     }
 
     void scan()
@@ -54,6 +55,7 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(int, installed);
         const QString dir = makeDirectory(files);
+        QVERIFY(!dir.isEmpty());
         DebugRecorder debug;
         m_lan->loadLanguage(key, dir);
         QCOMPARE(m_lan->getCurrentLanguage(), key);
@@ -80,7 +82,8 @@ private Q_SLOTS:
     void scanOrder()
     {
         QFETCH(int, ageOfA);
-        const QString dir = makeDirectory({ "a.qm=app_en", "b.qm=app_pt" });
+        const QString dir = makeDirectory({ "a.qm=qm:app_en", "b.qm=qm:app_pt" });
+        QVERIFY(!dir.isEmpty());
         const QDateTime time = QDateTime::currentDateTimeUtc().addDays(-1);
         for (const auto &[name, when] :
             { std::pair { "a.qm", time.addSecs(-ageOfA) }, std::pair { "b.qm", time } }) {
@@ -106,7 +109,8 @@ private Q_SLOTS:
 
     void relativeDirectoryIsResolvedAgainstTheCurrentOne()
     {
-        const QString dir = makeDirectory({ "app_pt.qm=app_pt" });
+        const QString dir = makeDirectory({ "app_pt.qm=qm:app_pt" });
+        QVERIFY(!dir.isEmpty());
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(m_root.path()));
         DebugRecorder debug;
@@ -119,32 +123,13 @@ private Q_SLOTS:
     }
 
 private:
-    // Builds a fresh directory under the root: "name=fixture" copies FIXTURE_DIR/fixture.qm,
-    // "name=!file" copies tests/fixtures/file ("!" alone: an empty file), "name/" makes a
-    // directory.
+    // A fresh directory under the root, holding files (fixturefiles notation), or an empty
+    // string if they cannot be written.
     QString makeDirectory(const QStringList &files)
     {
         const QString dir = m_root.filePath(QStringLiteral("case%1").arg(++m_cases));
-        QDir().mkpath(dir);
-        for (const QString &entry : files) {
-            if (entry.endsWith(QLatin1Char('/'))) {
-                QDir(dir).mkpath(entry);
-                continue;
-            }
-            const QString name = entry.section(QLatin1Char('='), 0, 0);
-            const QString from = entry.section(QLatin1Char('='), 1);
-            const QString target = dir + QLatin1Char('/') + name;
-            if (from == QLatin1String("!")) {
-                QFile file(target);
-                file.open(QIODevice::WriteOnly);
-            } else if (from.startsWith(QLatin1Char('!'))) {
-                QFile::copy(QStringLiteral(CORVESSA_SOURCE_FIXTURES "/") + from.mid(1), target);
-            } else {
-                QFile::copy(fixturePath(qPrintable(from + QStringLiteral(".qm"))), target);
-            }
-            if (!QFileInfo::exists(target))
-                qFatal("could not create %s", qPrintable(target));
-        }
+        if (!QDir().mkpath(dir) || !fixturefiles::write(dir, files).isEmpty())
+            return QString();
         return dir;
     }
 

@@ -2,7 +2,8 @@
 // The directory listing of the loading gives exactly QDir::Time's order: newest first by the
 // local clock, names in QString order among equal times, whatever the time zone.
 
-#include "listing.h"
+#include "fileaccess_p.h"
+#include "fixturefiles.h"
 #include "testsupport.h"
 
 #include <QtCore/QDir>
@@ -32,18 +33,6 @@ QStringList qtOrder(const QString &path)
         QStringList(QStringLiteral("*.qm")), QDir::Files | QDir::NoDotAndDotDot, QDir::Time));
 }
 
-// Creates name in dir with the modification time seconds + nanoseconds after the epoch.
-bool touch(const QString &dir, const QString &name, qint64 seconds, long nanoseconds)
-{
-    QFile file(dir + QLatin1Char('/') + name);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.close();
-    const struct timespec times[2] = { { time_t(seconds), nanoseconds },
-        { time_t(seconds), nanoseconds } };
-    return ::utimensat(AT_FDCWD, QFile::encodeName(file.fileName()).constData(), times, 0) == 0;
-}
-
 void setTimeZone(const QByteArray &zone)
 {
     qputenv("TZ", zone);
@@ -62,42 +51,41 @@ private Q_SLOTS:
     void sameOrderAsQDir_data()
     {
         QTest::addColumn<QByteArray>("zone");
-        QTest::addColumn<QStringList>("files"); // name@seconds.nanoseconds
+        QTest::addColumn<QStringList>("files"); // fixturefiles notation
         const qint64 t = 1790000000; // 2026-09-21
         const auto at = [](qint64 s, long ns = 0) {
             return QStringLiteral("@%1.%2").arg(s).arg(ns, 9, 10, QLatin1Char('0'));
         };
         QTest::newRow("far apart") << QByteArray("UTC")
-                                   << QStringList { "a.qm" + at(t), "b.qm" + at(t - 86400 * 400),
-                                          "c.qm" + at(t + 3) };
+                                   << QStringList { "a.qm=empty" + at(t), "b.qm=empty" + at(t - 86400 * 400),
+                                          "c.qm=empty" + at(t + 3) };
         QTest::newRow("equal times by name")
             << QByteArray("UTC")
-            << QStringList { "b.qm" + at(t), "a.qm" + at(t), "C.qm" + at(t), "_x.qm" + at(t) };
+            << QStringList { "b.qm=empty" + at(t), "a.qm=empty" + at(t), "C.qm=empty" + at(t), "_x.qm=empty" + at(t) };
         QTest::newRow("milliseconds count, finer does not")
             << QByteArray("UTC")
-            << QStringList { "a.qm" + at(t, 1000000), "b.qm" + at(t, 999999), "c.qm" + at(t, 1),
-                   "d.qm" + at(t, 2000000) };
+            << QStringList { "a.qm=empty" + at(t, 1000000), "b.qm=empty" + at(t, 999999), "c.qm=empty" + at(t, 1),
+                   "d.qm=empty" + at(t, 2000000) };
         QTest::newRow("mixed case and non-ASCII names")
             << QByteArray("UTC")
-            << QStringList { "Z_ru.qm" + at(t), "a_ru.qm" + at(t), "é_ru.qm" + at(t),
-                   "Я_ru.QM" + at(t), "ü.Qm" + at(t - 1), "日本.qm" + at(t) };
+            << QStringList { "Z_ru.qm=empty" + at(t), "a_ru.qm=empty" + at(t), "é_ru.qm=empty" + at(t),
+                   "Я_ru.QM=empty" + at(t), "ü.Qm=empty" + at(t - 1), "日本.qm=empty" + at(t) };
         // New York sets its clocks back at 06:00 UTC on 2026-11-01: a.qm, an instant older
         // than b.qm, has the later local time, and QDir lists it first.
         QTest::newRow("the hour a clock goes back")
             << QByteArray("America/New_York")
-            << QStringList { "a.qm" + at(1793511000), "b.qm" + at(1793513400) };
+            << QStringList { "a.qm=empty" + at(1793511000), "b.qm=empty" + at(1793513400) };
         QTest::newRow("local times of another zone")
             << QByteArray("Asia/Kolkata")
-            << QStringList { "a.qm" + at(t), "b.qm" + at(t + 1, 500000000), "c.qm" + at(t + 1) };
+            << QStringList { "a.qm=empty" + at(t), "b.qm=empty" + at(t + 1, 500000000), "c.qm=empty" + at(t + 1) };
         QTest::newRow("before 1970, left to QDir")
             << QByteArray("Europe/Berlin")
-            << QStringList { "a.qm" + at(-86400 * 365), "b.qm" + at(t) };
-        // "name>target" is a symbolic link, "name|" a FIFO, "name/" a directory.
+            << QStringList { "a.qm=empty" + at(-86400 * 365), "b.qm=empty" + at(t) };
         QTest::newRow("only files named *.qm, links followed")
             << QByteArray("UTC")
-            << QStringList { "a.qm" + at(t), "b.ts" + at(t - 5), ".hidden.qm" + at(t), "dir.qm/",
-                   ".qm" + at(t), "qm" + at(t), "a.qm~" + at(t), "x.QM" + at(t), "y.qM" + at(t),
-                   "link.qm>b.ts", "broken.qm>nowhere", "dirlink.qm>dir.qm", "fifo.qm|" };
+            << QStringList { "a.qm=empty" + at(t), "b.ts=empty" + at(t - 5), ".hidden.qm=empty" + at(t), "dir.qm/",
+                   ".qm=empty" + at(t), "qm=empty" + at(t), "a.qm~=empty" + at(t), "x.QM=empty" + at(t), "y.qM=empty" + at(t),
+                   "link.qm->b.ts", "broken.qm->nowhere", "dirlink.qm->dir.qm", "fifo.qm|" };
     }
 
     void sameOrderAsQDir()
@@ -106,25 +94,7 @@ private Q_SLOTS:
         QFETCH(QStringList, files);
         setTimeZone(zone);
         QTemporaryDir dir;
-        for (const QString &file : files) {
-            const QString path = dir.filePath(file.section(QLatin1Char('>'), 0, 0));
-            if (file.endsWith(QLatin1Char('/'))) {
-                QVERIFY(QDir(dir.path()).mkdir(file.chopped(1)));
-                continue;
-            }
-            if (file.endsWith(QLatin1Char('|'))) {
-                QCOMPARE(::mkfifo(QFile::encodeName(path.chopped(1)).constData(), 0600), 0);
-                continue;
-            }
-            if (file.contains(QLatin1Char('>'))) {
-                QVERIFY(QFile::link(file.section(QLatin1Char('>'), 1), path));
-                continue;
-            }
-            const QString name = file.section(QLatin1Char('@'), 0, 0);
-            const QString time = file.section(QLatin1Char('@'), 1);
-            QVERIFY(touch(dir.path(), name, time.section(QLatin1Char('.'), 0, 0).toLongLong(),
-                time.section(QLatin1Char('.'), 1).toLong()));
-        }
+        QCOMPARE(fixturefiles::write(dir.path(), files), QString());
         const QStringList expected = qtOrder(dir.path());
         QVERIFY(!expected.isEmpty());
         QCOMPARE(names(corvessa::listTranslationFiles(dir.path())), expected);
@@ -143,8 +113,11 @@ private Q_SLOTS:
                 for (int c = 1 + random.bounded(3); c > 0; --c)
                     name += QChar(ushort(QStringLiteral("aAbB_zZé1").at(random.bounded(9)).unicode()));
                 name += QStringLiteral("%1.qm").arg(i);
-                QVERIFY(touch(dir.path(), name, 1793511000 + random.bounded(4) * 1200,
-                    long(random.bounded(3)) * 400000000));
+                QCOMPARE(fixturefiles::write(dir.path(),
+                             { name + QStringLiteral("=empty@%1.%2")
+                                     .arg(1793511000 + random.bounded(4) * 1200)
+                                     .arg(random.bounded(3) * 4) }),
+                    QString());
             }
             QCOMPARE(names(corvessa::listTranslationFiles(dir.path())), qtOrder(dir.path()));
         }
@@ -154,7 +127,7 @@ private Q_SLOTS:
     void nameThatIsNoText()
     {
         QTemporaryDir dir;
-        QVERIFY(touch(dir.path(), QStringLiteral("a.qm"), 1790000000, 0));
+        QCOMPARE(fixturefiles::write(dir.path(), { "a.qm=empty@1790000000" }), QString());
         const QByteArray raw = QFile::encodeName(dir.path()) + "/\xff\xfe.qm";
         const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT, 0600);
         QVERIFY(fd >= 0);

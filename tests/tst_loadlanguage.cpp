@@ -5,6 +5,8 @@
 
 #include <QtCore/QLocale>
 
+#include <functional>
+
 class tst_LoadLanguage : public QObject
 {
     Q_OBJECT
@@ -53,28 +55,20 @@ private Q_SLOTS:
         QCOMPARE(QCoreApplication::translate("QObject", "STR_RUSSIAN"), QStringLiteral("Русский"));
     }
 
-    void emptyDirectoryMeansResources_data()
-    {
-        QTest::addColumn<int>("form");
-        QTest::newRow("empty string") << 0;
-        QTest::newRow("null string") << 1;
-        QTest::newRow("one-argument overload") << 2;
-    }
-
+    // An empty directory, a null one and the overload without one all scan ":/qm".
     void emptyDirectoryMeansResources()
     {
-        QFETCH(int, form);
-        DebugRecorder debug;
-        if (form == 0)
-            m_lan->loadLanguage("pt", "");
-        else if (form == 1)
-            m_lan->loadLanguage("pt", QString());
-        else
-            m_lan->loadLanguage("pt");
-        QCOMPARE(m_events->take(), 1);
-        QCOMPARE(whoAnswers(), QStringLiteral("app_pt"));
-        QCOMPARE(debug.entries.size(), 1);
-        QCOMPARE(debug.entries.first().text, QStringLiteral("\":/qm\""));
+        QCorvessa *lan = m_lan;
+        const std::function<void()> forms[] = { [lan] { lan->loadLanguage("pt", ""); },
+            [lan] { lan->loadLanguage("pt", QString()); }, [lan] { lan->loadLanguage("pt"); } };
+        for (const std::function<void()> &load : forms) {
+            DebugRecorder debug;
+            load();
+            QCOMPARE(m_events->take(), 1);
+            QCOMPARE(whoAnswers(), QStringLiteral("app_pt"));
+            QCOMPARE(debug.entries.size(), 1);
+            QCOMPARE(debug.entries.first().text, QStringLiteral("\":/qm\""));
+        }
     }
 
     void loadingTouchesNeitherRegistryNorLocale()

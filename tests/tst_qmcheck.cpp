@@ -2,9 +2,9 @@
 // The structure check of .qm files: sound catalogues pass, damaged ones are refused with a
 // reason, and whatever passes can be looked up safely.
 
-#include "guardedbytes.h"
+#include "fixturefiles.h"
 #include "qmbytes.h"
-#include "qmcheck.h"
+#include "qmchecks.h"
 #include "testsupport.h"
 
 #include <QtCore/QDir>
@@ -24,47 +24,15 @@ using namespace qmbytes;
 
 namespace {
 
-// The check and Qt both see the bytes against an inaccessible page: a read past them faults.
-QString check(const QByteArray &bytes)
-{
-    const GuardedBytes guarded(bytes);
-    return corvessa::checkTranslationData(guarded.data(), guarded.size(), nullptr);
-}
-
-// Loads bytes that passed the check and looks messages up through them.
-void loadAndExercise(const QByteArray &bytes)
+// Loads bytes that passed the check, against an inaccessible page, and looks messages up
+// through them. Qt must load what the check passes.
+bool loadAndExercise(const QByteArray &bytes)
 {
     const GuardedBytes guarded(bytes);
     QTranslator translator;
-    if (translator.load(guarded.data(), guarded.size(), QStringLiteral(FIXTURE_DIR)))
-        exercise(translator);
-}
-
-// Writes the catalogues of a dependency tree into dir. Each entry is name=dependencies, the
-// dependencies separated by commas, "name*n" standing for name n times.
-bool writeTree(const QTemporaryDir &dir, const QStringList &files)
-{
-    for (const QString &entry : files) {
-        const QString name = entry.section(QLatin1Char('='), 0, 0);
-        const QString dependencies = entry.section(QLatin1Char('='), 1);
-        QByteArray bytes = minimal();
-        if (dependencies == QLatin1String("!")) {
-            bytes.chop(1);
-        } else if (!dependencies.isEmpty()) {
-            QByteArray names;
-            for (const QString &item : dependencies.split(QLatin1Char(','))) {
-                const QString dependency = item.section(QLatin1Char('*'), 0, 0);
-                const int times = item.contains(QLatin1Char('*'))
-                    ? item.section(QLatin1Char('*'), 1).toInt()
-                    : 1;
-                for (int i = 0; i < times; ++i)
-                    names += u32(quint32(dependency.size() * 2)) + utf16(dependency);
-            }
-            bytes += block(0x96, names);
-        }
-        if (!writeFile(dir.filePath(name + QStringLiteral(".qm")), bytes))
-            return false;
-    }
+    if (!translator.load(guarded.data(), guarded.size(), QStringLiteral(FIXTURE_DIR)))
+        return false;
+    exercise(translator);
     return true;
 }
 
@@ -87,7 +55,7 @@ private Q_SLOTS:
     void soundCataloguesPass()
     {
         QFETCH(QString, path);
-        QCOMPARE(corvessa::checkTranslationFile(path, QStringLiteral(FIXTURE_DIR)), QString());
+        QCOMPARE(checkFile(path, QStringLiteral(FIXTURE_DIR)), QString());
         QTranslator translator;
         QVERIFY(translator.load(path));
         exercise(translator);
@@ -100,7 +68,7 @@ private Q_SLOTS:
         QCorvessa::self(); // the library is linked as needed: use it, so its resources are there
         const QByteArray bytes = readAll(QStringLiteral(":/qm/corvessa_zh_CN.qm"));
         QVERIFY(!bytes.isEmpty());
-        QCOMPARE(check(bytes), QString());
+        QCOMPARE(checkGuarded(bytes), QString());
     }
 
     // Every catalogue of Debian's qttranslations5-l10n (345 files) or qt6-translations-l10n
@@ -123,8 +91,8 @@ private Q_SLOTS:
         int loaded = 0;
         for (const QString &name : files) {
             const QString path = dir + QLatin1Char('/') + name;
-            QCOMPARE(check(readAll(path)), QString());
-            const QString problem = corvessa::checkTranslationFile(path, dir);
+            QCOMPARE(checkGuarded(readAll(path)), QString());
+            const QString problem = checkFile(path, dir);
             QTranslator translator;
             if (QT_VERSION_MAJOR == 5 && name == QLatin1String("qt_fa.qm")) {
                 QVERIFY2(problem.contains(QLatin1String("no file to load for qtquick1_fa")),
@@ -150,10 +118,10 @@ private Q_SLOTS:
             const QString name = QStringLiteral("compressed_%1.qm").arg(count);
             const QByteArray bytes = readAll(fixturePath(qPrintable(name)));
             QVERIFY(!bytes.isEmpty());
-            const QString problem = check(bytes);
+            const QString problem = checkGuarded(bytes);
             if (problem.isEmpty()) {
                 // Sound: an unknown context must stay inside the file.
-                loadAndExercise(bytes);
+                QVERIFY(loadAndExercise(bytes));
                 continue;
             }
             QVERIFY2(problem.contains(QLatin1String("not terminated")),
@@ -171,7 +139,7 @@ private Q_SLOTS:
         QString refused;
         for (int count : { 1, 2, 3, 5, 8, 13, 21, 34, 55, 64 }) {
             const QString path = fixturePath(qPrintable(QStringLiteral("compressed_%1.qm").arg(count)));
-            if (check(readAll(path)).contains(QLatin1String("not terminated"))) {
+            if (checkGuarded(readAll(path)).contains(QLatin1String("not terminated"))) {
                 refused = path;
                 break;
             }
@@ -306,10 +274,10 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, reason);
-        const QString problem = check(bytes);
+        const QString problem = checkGuarded(bytes);
         if (reason.isEmpty()) {
             QCOMPARE(problem, QString());
-            loadAndExercise(bytes);
+            QVERIFY(loadAndExercise(bytes));
         } else {
             QVERIFY2(problem.contains(reason), qPrintable(problem));
         }
@@ -325,37 +293,46 @@ private Q_SLOTS:
 
     void dependencies_data()
     {
-        QTest::addColumn<QStringList>("files"); // see writeTree()
+        QTest::addColumn<QStringList>("files"); // fixturefiles notation; the first is loaded
         QTest::addColumn<QString>("reason");
-        QTest::newRow("depends on itself") << QStringList { "self=self" } << "depends on itself";
-        QTest::newRow("cycle of two") << QStringList { "a=b", "b=a" } << "depends on itself";
-        QTest::newRow("missing dependency") << QStringList { "a=gone" } << "gone";
-        QTest::newRow("chain") << QStringList { "a=b", "b=c", "c=" } << "";
-        QTest::newRow("damaged dependency") << QStringList { "a=b", "b=!" } << "dependency b:";
-        QTest::newRow("diamond") << QStringList { "a=b,c", "b=d", "c=d", "d=" } << "";
+        const auto tree = [](const QStringList &files) {
+            QStringList entries;
+            for (const QString &file : files) {
+                const QString name = file.section(QLatin1Char('='), 0, 0);
+                const QString dependencies = file.section(QLatin1Char('='), 1);
+                entries << name + QStringLiteral(".qm=")
+                        + (dependencies.isEmpty() ? QStringLiteral("catalogue")
+                                                  : QStringLiteral("catalogue>") + dependencies);
+            }
+            return entries;
+        };
+        QTest::newRow("depends on itself") << tree({ "self=self" }) << "depends on itself";
+        QTest::newRow("cycle of two") << tree({ "a=b", "b=a" }) << "depends on itself";
+        QTest::newRow("missing dependency") << tree({ "a=gone" }) << "gone";
+        QTest::newRow("chain") << tree({ "a=b", "b=c", "c=" }) << "";
+        QTest::newRow("damaged dependency")
+            << QStringList { "a.qm=catalogue>b", "b.qm=damaged" } << "dependency b:";
+        QTest::newRow("diamond") << tree({ "a=b,c", "b=d", "c=d", "d=" }) << "";
         QTest::newRow("a tree of as many catalogues as allowed")
-            << QStringList { QStringLiteral("a=b*%1").arg(corvessa::maxCatalogues - 1), "b=" }
-            << "";
+            << tree({ QStringLiteral("a=b*%1").arg(corvessa::maxCatalogues - 1), "b=" }) << "";
         QTest::newRow("one catalogue more")
-            << QStringList { QStringLiteral("a=b*%1").arg(corvessa::maxCatalogues), "b=" }
-            << "more than";
+            << tree({ QStringLiteral("a=b*%1").arg(corvessa::maxCatalogues), "b=" }) << "more than";
         // Each names the next 60 times: Qt would build 219,660 translators.
         QTest::newRow("fan-out over four levels")
-            << QStringList { "f0=f1*60", "f1=f2*60", "f2=f3*60", "f3=" } << "more than";
+            << tree({ "f0=f1*60", "f1=f2*60", "f2=f3*60", "f3=" }) << "more than";
         QStringList doubling;
         for (int i = 0; i < 17; ++i)
             doubling << QStringLiteral("d%1=d%2*2").arg(i).arg(i + 1);
         doubling << QStringLiteral("d17=");
-        QTest::newRow("seventeen levels naming the next twice") << doubling << "more than";
+        QTest::newRow("seventeen levels naming the next twice") << tree(doubling) << "more than";
         QStringList deep;
         for (int i = 0; i < 5000; ++i)
             deep << QStringLiteral("n%1=n%2").arg(i).arg(i + 1);
         deep << QStringLiteral("n5000=");
-        QTest::newRow("five thousand levels") << deep << "more than";
-        QTest::newRow("a catalogue in the resources")
-            << QStringList { "a=:/qm/corvessa_zh_CN" } << "";
+        QTest::newRow("five thousand levels") << tree(deep) << "more than";
+        QTest::newRow("a catalogue in the resources") << tree({ "a=:/qm/corvessa_zh_CN" }) << "";
         QTest::newRow("a resource that is not there")
-            << QStringList { "a=:/qm/absent_zh_CN" } << "absent";
+            << tree({ "a=:/qm/absent_zh_CN" }) << "absent";
     }
 
     // The check agrees with Qt on what loads, and refuses quickly what would make Qt recurse
@@ -366,10 +343,9 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         QCorvessa::self(); // for the library's resources
         QTemporaryDir dir;
-        QVERIFY(writeTree(dir, files));
-        const QString first = files.first().section(QLatin1Char('='), 0, 0);
-        const QString problem
-            = corvessa::checkTranslationFile(dir.filePath(first + QStringLiteral(".qm")), dir.path());
+        QCOMPARE(fixturefiles::write(dir.path(), files), QString());
+        const QString first = files.first().section(QLatin1Char('.'), 0, 0);
+        const QString problem = checkFile(dir.filePath(first + QStringLiteral(".qm")), dir.path());
         corvessa::TranslationFile file;
         QCOMPARE(corvessa::readTranslationFile(first, dir.path(), &file), problem);
         if (reason.isEmpty()) {
@@ -390,7 +366,7 @@ private Q_SLOTS:
     {
         QCorvessa::self();
         QTemporaryDir dir;
-        QVERIFY(writeTree(dir, { "a=:/qm/corvessa_zh_CN" }));
+        QCOMPARE(fixturefiles::write(dir.path(), { "a.qm=catalogue>:/qm/corvessa_zh_CN" }), QString());
         QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/:/qm")));
         QVERIFY(writeFile(dir.path() + QStringLiteral("/:/qm/corvessa_zh_CN.qm"), "damaged"));
         const QString previous = QDir::currentPath();
@@ -423,15 +399,12 @@ private Q_SLOTS:
         QFETCH(QString, fileName);
         QFETCH(QString, expected);
         QTemporaryDir dir;
-        QVERIFY(writeFile(dir.filePath("app_en.qm"), minimal()));
-        QVERIFY(writeFile(dir.filePath("app_en.qm.qm"), minimal()));
-        QVERIFY(writeFile(dir.filePath("base.qm"), minimal()));
-        QVERIFY(writeFile(dir.filePath("pipe.qm"), minimal()));
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder_en.qm")));
-        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe_ru.qm")).constData(), 0600), 0);
+        QCOMPARE(fixturefiles::write(dir.path(),
+                     { "app_en.qm=catalogue", "app_en.qm.qm=catalogue", "base.qm=catalogue",
+                         "pipe.qm=catalogue", "folder_en.qm/", "pipe_ru.qm|" }),
+            QString());
         const QString path = expected.isEmpty() ? QString() : dir.filePath(expected);
 
-        QCOMPARE(corvessa::resolveTranslationFile(fileName, dir.path()), path);
         corvessa::TranslationFile file;
         const QString problem = corvessa::readTranslationFile(fileName, dir.path(), &file);
         QCOMPARE(file.path, path);
@@ -447,8 +420,8 @@ private Q_SLOTS:
     void candidateThatCannotBeOpenedIsRefused()
     {
         QTemporaryDir dir;
-        QVERIFY(writeFile(dir.filePath("app_en.qm"), minimal()));
-        QVERIFY(writeFile(dir.filePath("app_en.qm.qm"), minimal()));
+        QCOMPARE(fixturefiles::write(dir.path(), { "app_en.qm=catalogue", "app_en.qm.qm=catalogue" }),
+            QString());
         const int fd = ::open(QFile::encodeName(dir.filePath("app_en.qm.qm")).constData(), O_RDONLY);
         QVERIFY(fd >= 0);
         // Breaking the lease signals its holder, this process.
@@ -475,9 +448,9 @@ private Q_SLOTS:
         int passed = 0;
         for (int length = 0; length < whole.size(); ++length) {
             const QByteArray cut = whole.left(length);
-            if (check(cut).isEmpty()) {
+            if (checkGuarded(cut).isEmpty()) {
                 ++passed;
-                loadAndExercise(cut);
+                QVERIFY2(loadAndExercise(cut), qPrintable(QString::number(length)));
             }
         }
         // Only cuts at most five bytes past a block boundary can pass.
@@ -495,10 +468,10 @@ private Q_SLOTS:
             const int changes = 1 + random.bounded(4);
             for (int i = 0; i < changes; ++i)
                 bytes[random.bounded(bytes.size())] = char(random.bounded(256));
-            if (!check(bytes).isEmpty())
+            if (!checkGuarded(bytes).isEmpty())
                 ++refused;
             else
-                loadAndExercise(bytes);
+                QVERIFY(loadAndExercise(bytes));
         }
         QVERIFY(refused > rounds / 10);
     }

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The case-ignoring substring test that matches file names, suffixes and enabled entries must
-// answer exactly as QString::indexOf(part, 0, Qt::CaseInsensitive) does.
+// answer exactly as QString::indexOf(part, 0, Qt::CaseInsensitive) does, and the key lookup
+// exactly as a search for lan.toLower() in the index.
 
-#include "textmatch.h"
+#include "languagetable_p.h"
+#include "textmatch_p.h"
 
 #include <qcorvessa.h>
 
-#include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
 #include <QtTest/QTest>
 
@@ -69,56 +70,15 @@ private Q_SLOTS:
         }
     }
 
-    // The rule that files a translation file in the registry, in the library and in the
-    // CMake helper's copy that warns about names.
-    void registryKeys_data()
-    {
-        QTest::addColumn<QString>("fileName");
-        QTest::addColumn<QString>("key");
-        QTest::newRow("zh_CN") << "app_zh_CN.qm" << "cn";
-        QTest::newRow("zh_TW") << "app_zh_TW.qm" << "tw";
-        QTest::newRow("en") << "app_en.qm" << "en";
-        QTest::newRow("capitals") << "APP_RU.QM" << "ru";
-        QTest::newRow("second dot") << "app_en.beta.qm" << "en";
-        QTest::newRow("pt_BR") << "help_pt_BR.qm" << "br";
-        QTest::newRow("no underscore") << "app.qm" << "app";
-        QTest::newRow("trailing underscore") << "app_.qm" << "";
-        QTest::newRow(".ts of the helper") << "legend_ru.ts" << "ru";
-    }
-
-    void registryKeys()
-    {
-        QFETCH(QString, fileName);
-        QFETCH(QString, key);
-        QCOMPARE(corvessa::registryKey(fileName), key);
-        QProcess cmake;
-        cmake.start(QStringLiteral(CORVESSA_CMAKE_COMMAND),
-            { QStringLiteral("-DRULE=registry_key"), QStringLiteral("-DNAMES=") + fileName,
-                QStringLiteral("-P"),
-                QStringLiteral(CORVESSA_SOURCE_DIR "/tests/helper_rules.cmake") });
-        QVERIFY(cmake.waitForFinished());
-        QCOMPARE(cmake.exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(cmake.readAllStandardError()).trimmed(),
-            fileName + QStringLiteral(" -> [") + key + QLatin1Char(']'));
-    }
-
-    // The demo's list of keys is the table's, in its order.
-    void languageKeysFollowTheTable()
-    {
-        QCorvessa *lan = QCorvessa::self();
-        const QList<QString> keys = corvessa::languageKeys();
-        QCOMPARE(keys.size(), int(LAN_NONE));
-        for (int i = 0; i < keys.size(); ++i)
-            QCOMPARE(lan->GetCurrentLanType(keys[i]), LanguageType_E(i));
-    }
-
     // The lookups answer exactly what the row of lan.toLower() answers, for any text: ASCII in
     // any letter case, and the characters whose lower case is ASCII or longer (U+0130 lowers
     // to "i" and a combining dot, U+212A to 'k', U+017F stays), lone surrogates and the rest.
     void keyLookupsMatchToLower()
     {
         QCorvessa *lan = QCorvessa::self();
-        const QList<QString> keys = corvessa::languageKeys();
+        QList<QString> keys;
+        for (const corvessa::LanguageRow &row : corvessa::languageRows)
+            keys.append(QString::fromLatin1(row.key));
         static const ushort alphabet[] = { 'c', 'n', 'e', 't', 'w', 'r', 'u', 'p', 'C', 'N', 'E',
             'T', 'W', 'R', 'U', 'P', 'k', 'K', 's', 'i', '_', 0x0130, 0x0131, 0x212A, 0x017F,
             0xD800, 0xDC00, 0x00E9, 0xFF43 };

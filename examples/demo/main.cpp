@@ -2,11 +2,12 @@
 // corvessa-demo: a console host that walks through what QCorvessa does, or tries a directory
 // of the user's own .qm files.
 
+#include <corvessa_version.h>
 #include <qcorvessa.h>
 
-#include "listing.h"
-#include "qmcheck.h"
-#include "textmatch.h"
+#include "languagetable_p.h"
+#include "loadplan_p.h"
+#include "textwidth_p.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QCoreApplication>
@@ -16,7 +17,6 @@
 #include <QtCore/QLocale>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QTextStream>
-#include <QtCore/QTranslator>
 
 namespace {
 
@@ -44,20 +44,27 @@ QString sampleDate()
     return QLocale().toString(QDate(2026, 12, 22), QLocale::LongFormat);
 }
 
-QString pad(const QString &text, int width)
+using corvessa::padded;
+
+// The language keys, in the order of the language table.
+QStringList languageKeys()
 {
-    return text.leftJustified(width, QLatin1Char(' '));
+    QStringList keys;
+    for (const corvessa::LanguageRow &row : corvessa::languageRows)
+        keys.append(QString::fromLatin1(row.key));
+    return keys;
 }
 
 void printTable(QCorvessa *lan)
 {
     out() << "Language table\n";
-    out() << "  " << pad(QStringLiteral("key"), 5) << pad(QStringLiteral("suffix"), 8)
-          << pad(QStringLiteral("display name"), 26) << "English name\n";
-    for (const QString &key : corvessa::languageKeys()) {
+    out() << "  " << padded(QStringLiteral("key"), 5) << padded(QStringLiteral("suffix"), 8)
+          << padded(QStringLiteral("display name"), 26) << "English name\n";
+    for (const QString &key : languageKeys()) {
         const QString suffix = lan->getCurrentSuffixByLan(key);
-        out() << "  " << pad(key, 5) << pad(suffix, 8) << pad(lan->getLanByLanShortForm(key), 26)
-              << lan->getStrLanguagesByTsSuffix(suffix) << '\n';
+        out() << "  " << padded(key, 5) << padded(suffix, 8)
+              << padded(lan->getLanByLanShortForm(key), 26) << lan->getStrLanguagesByTsSuffix(suffix)
+              << '\n';
     }
 }
 
@@ -66,17 +73,18 @@ void printMap(const QMap<QString, QString> &map)
     if (map.isEmpty())
         out() << "  (empty)\n";
     for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-        out() << "  " << pad(it.key(), 26) << "-> " << it.value() << '\n';
+        out() << "  " << padded(it.key(), 26) << "-> " << it.value() << '\n';
 }
 
-// The files of ":/qm" in the order loadAllLanguage() reads them, with their keys.
+// The files of ":/qm" that loadAllLanguage() files, in its order, with their keys: the
+// library's own plan of the load.
 void printRegistry()
 {
     out() << "loadAllLanguage() filed these files of :/qm\n";
-    const QFileInfoList files = corvessa::listTranslationFiles(QStringLiteral(":/qm"));
-    for (const QFileInfo &file : files) {
-        out() << "  " << pad(file.fileName(), 20) << "-> "
-              << corvessa::registryKey(file.fileName()) << '\n';
+    const corvessa::LoadPlan plan = corvessa::planLoad(QStringLiteral(":/qm"), QString());
+    for (const corvessa::PlannedFile &file : plan.files) {
+        out() << "  " << padded(file.fileName, 20) << "-> "
+              << corvessa::registryKey(file.fileName) << '\n';
     }
 }
 
@@ -88,7 +96,7 @@ int walkThrough(QCorvessa *lan, const QList<QString> &enabled)
     lan->loadAllLanguage();
     out() << '\n';
 
-    for (const QString &key : corvessa::languageKeys()) {
+    for (const QString &key : languageKeys()) {
         lan->setCurrentLanguage(key);
         out() << "setCurrentLanguage(\"" << key << "\"): now " << lan->getCurrentLanguage()
               << ", locale " << QLocale().name() << '\n';
@@ -97,15 +105,23 @@ int walkThrough(QCorvessa *lan, const QList<QString> &enabled)
     }
     out() << "\nLanguage map\n";
     printMap(lan->getLanguageMap());
-    if (!enabled.isEmpty()) {
-        lan->setCurrentEnabledLanList(enabled);
-        out() << "\nLanguage map for the enabled list " << enabled.join(QLatin1Char(',')) << '\n';
-        printMap(lan->getLanguageMap());
+    if (enabled.isEmpty())
+        return 0;
+    lan->setCurrentEnabledLanList(enabled);
+    out() << "\nLanguage map for the enabled list " << enabled.join(QLatin1Char(',')) << '\n';
+    const QMap<QString, QString> filtered = lan->getLanguageMap();
+    printMap(filtered);
+    if (filtered.isEmpty()) {
+        out().flush();
+        err() << "corvessa-demo: the enabled list " << enabled.join(QLatin1Char(','))
+              << " enables no language; an entry enables each key it contains\n";
+        return 1;
     }
     return 0;
 }
 
-// Tries loadLanguage(key, dir) on the user's directory and tells which files it takes.
+// Tries loadLanguage(key, dir) on the user's directory: prints the library's plan of the load,
+// then loads and shows the chosen message as it now reads.
 int tryDirectory(QCorvessa *lan, const QString &dirPath, const QString &key, const QString &context,
     const QString &source)
 {
@@ -115,52 +131,43 @@ int tryDirectory(QCorvessa *lan, const QString &dirPath, const QString &key, con
         return 1;
     }
     if (lan->GetCurrentLanType(key) == LAN_NONE) {
-        err() << "corvessa-demo: unknown language key '" << key
-              << "'; use one of cn, en, tw, ru, pt\n";
+        err() << "corvessa-demo: unknown language key '" << key << "'; use one of "
+              << languageKeys().join(QStringLiteral(", ")) << '\n';
         return 1;
     }
-    // The listing loadLanguage() makes, of the same absolute path.
-    const QDir dir(dirPath);
-    const QFileInfoList files = corvessa::listTranslationFiles(dir.absolutePath());
-    if (files.isEmpty()) {
-        err() << "corvessa-demo: no .qm files in " << dir.absolutePath() << '\n';
+    const QString directory = QDir(dirPath).absolutePath();
+    const QString suffix = lan->getCurrentSuffixByLan(key);
+    const corvessa::LoadPlan plan = corvessa::planLoad(directory, suffix);
+    if (plan.files.isEmpty()) {
+        err() << "corvessa-demo: no .qm files in " << directory << '\n';
         return 1;
     }
 
-    const QString suffix = lan->getCurrentSuffixByLan(key);
-    out() << "Files of " << dir.absolutePath() << " for '" << key << "' (suffix " << suffix
-          << ")\n";
-    int taken = 0;
-    for (const QFileInfo &file : files) {
-        if (!corvessa::containsIgnoringCase(file.fileName(), suffix)) {
-            out() << "  skipped    " << file.fileName() << ": name does not contain " << suffix
-                  << '\n';
-            continue;
+    out() << "Files of " << directory << " for '" << key << "' (suffix " << suffix << ")\n";
+    int installed = 0;
+    for (const corvessa::PlannedFile &file : plan.files) {
+        switch (file.verdict) {
+        case corvessa::PlannedFile::Skip:
+            out() << "  skipped    " << file.fileName << ": " << file.reason << '\n';
+            break;
+        case corvessa::PlannedFile::Refuse:
+            out() << "  refused    " << file.fileName << ": " << file.reason << '\n';
+            break;
+        case corvessa::PlannedFile::Install:
+            ++installed;
+            out() << "  installed  " << file.fileName << " (loadAllLanguage would file it under '"
+                  << corvessa::registryKey(file.fileName) << "')\n";
+            break;
         }
-        corvessa::TranslationFile checked;
-        const QString problem
-            = corvessa::readTranslationFile(file.fileName(), dir.absolutePath(), &checked);
-        if (!problem.isEmpty()) {
-            out() << "  refused    " << file.fileName() << ": " << problem << '\n';
-            continue;
-        }
-        QTranslator probe;
-        if (!probe.load(reinterpret_cast<const uchar *>(checked.bytes.constData()),
-                checked.bytes.size(), dir.absolutePath())) {
-            out() << "  refused    " << file.fileName() << ": Qt cannot load it\n";
-            continue;
-        }
-        ++taken;
-        out() << "  installed  " << file.fileName() << " (loadAllLanguage would file it under '"
-              << corvessa::registryKey(file.fileName()) << "')\n";
     }
-    lan->loadLanguage(key, dir.absolutePath());
+    lan->loadLanguage(key, directory);
     out() << "QCoreApplication::translate(\"" << context << "\", \"" << source
           << "\") now reads:\n  "
           << QCoreApplication::translate(context.toUtf8().constData(), source.toUtf8().constData())
           << '\n';
-    if (taken == 0) {
-        err() << "corvessa-demo: no file of " << dir.absolutePath() << " was installed for '" << key
+    if (installed == 0) {
+        out().flush();
+        err() << "corvessa-demo: no file of " << directory << " was installed for '" << key
               << "'\n";
         return 1;
     }
@@ -173,6 +180,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("corvessa-demo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CORVESSA_VERSION_STRING));
     // The library writes one debug line per directory it scans; the demo prints its own.
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
 
@@ -181,10 +189,13 @@ int main(int argc, char **argv)
         "Walks through the language table, loading, switching and the language map of "
         "QCorvessa. With --dir and --lang, tries loadLanguage() on your own .qm files."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption dirOption(QStringLiteral("dir"),
         QStringLiteral("Directory of .qm files to load from."), QStringLiteral("DIR"));
     const QCommandLineOption langOption(QStringLiteral("lang"),
-        QStringLiteral("Language key for --dir: cn, en, tw, ru or pt."), QStringLiteral("KEY"));
+        QStringLiteral("Language key for --dir: one of %1.")
+            .arg(languageKeys().join(QStringLiteral(", "))),
+        QStringLiteral("KEY"));
     const QCommandLineOption messageOption(QStringLiteral("message"),
         QStringLiteral("Message to show after --dir, as CONTEXT/SOURCE (default: the "
                        "demo's own sentence)."),
@@ -208,6 +219,13 @@ int main(int argc, char **argv)
         err() << "corvessa-demo: --enabled needs a list such as zh_CN,en\n";
         return 2;
     }
+
+    // Options that do nothing in the mode chosen are named, not passed over in silence.
+    if (parser.isSet(messageOption) && !parser.isSet(dirOption))
+        err() << "corvessa-demo: --message is ignored without --dir\n";
+    if (parser.isSet(enabledOption) && parser.isSet(dirOption))
+        err() << "corvessa-demo: --enabled is ignored with --dir\n";
+    err().flush();
 
     QCorvessa *lan = QCorvessa::self();
     if (parser.isSet(dirOption)) {

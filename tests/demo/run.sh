@@ -27,7 +27,8 @@ expect() {
     code=$1
     file=$2
     shift 2
-    "$demo" "$@" >"$scratch/out" 2>"$scratch/err"
+    # shellcheck disable=SC2086 # the wrapper is a command line of its own
+    ${CORVESSA_TEST_WRAPPER:-} "$demo" "$@" >"$scratch/out" 2>"$scratch/err"
     got=$?
     { cat "$scratch/out"; echo "--- stderr"; cat "$scratch/err"; } |
         sed "s|$scratch|SCRATCH|g" >"$scratch/got"
@@ -55,5 +56,9 @@ expect 1 nothing-installed.txt --dir "$scratch/own" --lang tw
 expect 2 dir-alone.txt --dir "$scratch/own"
 expect 2 bad-message.txt --dir "$scratch/own" --lang ru --message nothing
 expect 2 stray.txt stray
+# Options that do nothing in the mode chosen are named; an enabled list must enable something.
+expect 0 message-ignored.txt --message Demo/x --enabled ru
+expect 1 enables-nothing.txt --enabled xx
+expect 1 enabled-ignored.txt --dir "$scratch/own" --lang tw --enabled ru
 
 [ "$failures" -eq 0 ]

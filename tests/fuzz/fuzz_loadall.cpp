@@ -7,10 +7,9 @@
 // text file. Each input gets a fresh instance, whose registry is then checked and used.
 
 #include "fuzzsupport.h"
-#include "guardedbytes.h"
 #include "privateaccess.h"
 #include "qmbytes.h"
-#include "qmcheck.h"
+#include "qmchecks.h"
 #include "rccbytes.h"
 
 #include <QtCore/QLocale>
@@ -46,10 +45,7 @@ QByteArray contentsFor(uint8_t choice, const uint8_t *&at, const uint8_t *end, i
         // Arbitrary bytes with the magic in front, kept only when the check passes them.
         bytes.prepend(qmbytes::magic());
         QStringList dependencies;
-        const GuardedBytes guarded(bytes);
-        if (!corvessa::checkTranslationData(guarded.data(), guarded.size(), &dependencies)
-                 .isEmpty()
-            || !dependencies.isEmpty())
+        if (!checkGuarded(bytes, &dependencies).isEmpty() || !dependencies.isEmpty())
             bytes[0] = 0;
         return bytes;
     }
@@ -109,13 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     // Undo everything for the next input: the registry's translators are kept by nobody.
-    for (const QList<QTranslator *> &translators : registry) {
-        for (QTranslator *translator : translators) {
-            QCoreApplication::removeTranslator(translator);
-            delete translator;
-        }
-    }
-    delete lan;
+    discardInstance(lan);
     QLocale::setDefault(QLocale::c());
     FUZZ_ASSERT(QResource::unregisterResource(tree));
     return 0;

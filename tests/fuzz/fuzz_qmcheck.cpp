@@ -5,9 +5,9 @@
 // never ends.
 
 #include "fuzzsupport.h"
-#include "guardedbytes.h"
 #include "qmbytes.h"
-#include "qmcheck.h"
+#include "guardedbytes.h"
+#include "qmcheck_p.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QTranslator>

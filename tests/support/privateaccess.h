@@ -5,6 +5,7 @@
 
 #include <qcorvessa.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QMap>
 #include <QtCore/QTranslator>
 
@@ -51,6 +52,19 @@ inline QMap<QString, QList<QTranslator *>> &mutableTranslatorMap(QCorvessa *lan)
 inline void forgetLanguageMap(QCorvessa *lan)
 {
     (lan->*privateMember(LanguageMapTag())).clear();
+}
+
+// Deletes the registry's translators and the instance, so that the next self() starts afresh,
+// as no host can: for the benchmarks and fuzzers that need a fresh instance in one process.
+inline void discardInstance(QCorvessa *lan)
+{
+    for (const QList<QTranslator *> &translators : translatorMap(lan)) {
+        for (QTranslator *translator : translators) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    }
+    delete lan;
 }
 
 inline bool allLoaded(QCorvessa *lan)

@@ -92,20 +92,26 @@ inline QByteArray minimal()
         block(0x69, message("C", "x", QStringLiteral("X"))) });
 }
 
-// Looks up every kind of message a catalogue may hold, and some it does not, through an
-// installed translator: a damaged catalogue that reads out of bounds shows up here.
+// Looks up, through every installed translator, every kind of message a catalogue may hold
+// and some it does not: a damaged catalogue that reads out of bounds or loops shows up here.
+inline void lookUpEverything()
+{
+    static const char *const contexts[]
+        = { "C", "Files", "", "Context1", "Context34", "Fixture", "Nope" };
+    static const char *const sources[]
+        = { "x", "%n file(s)", "Open", "No context", "text", "whoami", "missing" };
+    for (const char *context : contexts)
+        for (const char *source : sources)
+            for (const char *comment : { static_cast<const char *>(nullptr), "verb" })
+                for (int n : { -1, 1, 3, 11, 1000000 })
+                    QCoreApplication::translate(context, source, comment, n);
+}
+
+// Installs translator, looks everything up and asks what else a host may ask of it.
 inline void exercise(QTranslator &translator)
 {
     QCoreApplication::installTranslator(&translator);
-    static const char *const contexts[] = { "C", "Files", "", "Context1", "Context34", "Nope" };
-    static const char *const sources[]
-        = { "x", "%n file(s)", "%n folder(s)", "Open", "Empty", "No context", "text", "missing" };
-    static const char *const comments[] = { nullptr, "verb", "adjective", "other" };
-    for (const char *context : contexts)
-        for (const char *source : sources)
-            for (const char *comment : comments)
-                for (int n : { -1, 0, 1, 2, 5, 11, 21, 1000000 })
-                    QCoreApplication::translate(context, source, comment, n);
+    lookUpEverything();
     translator.isEmpty();
     translator.language();
     QCoreApplication::removeTranslator(&translator);

@@ -1,19 +1,61 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// Matching with letter case ignored, internal to the library and its tools: the key lookup of
-// the language table, which the lookups and the language map share, the substring test of the
-// catalogue, the loading and the map filter, and the rules that name keys.
-#ifndef CORVESSA_TEXTMATCH_H
-#define CORVESSA_TEXTMATCH_H
+// The library's knowledge of its five languages, in one place: the rows of the language table
+// with what each language's files, display name and default locale are, the key that the empty
+// key stands for, the registry key of a file name, and the key lookup. Private: not installed.
+#ifndef CORVESSA_LANGUAGETABLE_P_H
+#define CORVESSA_LANGUAGETABLE_P_H
 
-#include <QtCore/QList>
+#include <qcorvessa.h>
+
+#include <QtCore/QLocale>
 #include <QtCore/QMap>
 #include <QtCore/QString>
 
-#include <algorithm>
-
-struct tagLanTypeInfo;
-
 namespace corvessa {
+
+struct LanguageRow
+{
+    LanguageType_E type;
+    const char *shortForm; // as the table stores it; lower-cased, the language key
+    const char *key;
+    const char *suffix; // the tail of the language's translation file names
+    const char *displayNameSource; // translated once, in the context "QObject"
+    const char *englishName;
+    // The default locale a switch to the language sets: English is the United States',
+    // Portuguese Brazil's.
+    QLocale::Language language;
+    QLocale::Country country;
+};
+
+// Indexed by LanguageType_E. Walks over the languages go in the order of the keys (cn, en, pt,
+// ru, tw), the index's order, not in this one.
+inline constexpr LanguageRow languageRows[] = {
+    { LAN_CHINESE_SIMPLIFIED, "CN", "cn", "zh_CN", "STR_CHINESE_SIMPLIFIED", "Chinese",
+        QLocale::Chinese, QLocale::China },
+    { LAN_ENGLISH, "en", "en", "en", "STR_ENGLISH", "English", QLocale::English,
+        QLocale::UnitedStates },
+    { LAN_CHINESE_TRADITIONAL, "TW", "tw", "zh_TW", "STR_CHINESE_TRADITIONAL", "Taiwanese",
+        QLocale::Chinese, QLocale::Taiwan },
+    { LAN_RUSSIAN, "ru", "ru", "ru", "STR_RUSSIAN", "Russian", QLocale::Russian,
+        QLocale::RussianFederation },
+    { LAN_PORTUGUESE, "pt", "pt", "pt", "STR_PORTUGUESE", "Portuguese", QLocale::Portuguese,
+        QLocale::Brazil },
+};
+static_assert(sizeof languageRows / sizeof *languageRows == LAN_NONE, "one row per language");
+
+// An empty key stands for Simplified Chinese where a lookup has that default: a registry key of
+// "" (a file app_.qm) shows under Simplified Chinese's display name in the language map.
+inline constexpr const LanguageRow &emptyKeyLanguage = languageRows[LAN_CHINESE_SIMPLIFIED];
+
+// The registry key loadAllLanguage() files a file under: the last '_'-separated part of its
+// base name (up to the first dot), lower-cased. app_zh_CN.qm gives "cn", help_pt_BR.qm "br",
+// app.qm "app", app_.qm the empty key.
+inline QString registryKey(const QString &fileName)
+{
+    const int dot = fileName.indexOf(QLatin1Char('.'));
+    const QString base = dot < 0 ? fileName : fileName.left(dot);
+    return base.mid(base.lastIndexOf(QLatin1Char('_')) + 1).toLower();
+}
 
 // The keys of the language table's index as plain characters beside their rows, rebuilt
 // whenever the index is another map than last time (QMap::isSharedWith() tells in one
@@ -94,67 +136,6 @@ inline const tagLanTypeInfo *findByKey(
     return nullptr;
 }
 
-/*
- * Whether text contains part, letter case ignored: exactly
- * text.indexOf(part, 0, Qt::CaseInsensitive) != -1, so an empty part is in every text.
- *
- * QString folds the case of every character it compares, which makes the test slow for the
- * short ASCII parts it is used with (file suffixes and language keys). For an ASCII part the
- * folding reduces to ASCII lower case, since the only non-ASCII characters that fold to ASCII
- * are U+017F (long s, to 's') and U+212A (Kelvin sign, to 'k'); other parts go to QString.
- */
-inline bool containsIgnoringCase(const QString &text, const QString &part)
-{
-    const int partSize = part.size();
-    if (partSize == 0)
-        return true;
-    const auto fold = [](ushort u) -> ushort {
-        if (u < 0x80)
-            return (u >= 'A' && u <= 'Z') ? ushort(u + ('a' - 'A')) : u;
-        if (u == 0x017F)
-            return 's';
-        if (u == 0x212A)
-            return 'k';
-        return 0xFFFF; // folds to no ASCII character
-    };
-    ushort folded[16];
-    if (partSize > 16)
-        return text.indexOf(part, 0, Qt::CaseInsensitive) != -1;
-    const QChar *p = part.constData();
-    for (int i = 0; i < partSize; ++i) {
-        if (p[i].unicode() >= 0x80)
-            return text.indexOf(part, 0, Qt::CaseInsensitive) != -1;
-        folded[i] = fold(p[i].unicode());
-    }
-    const QChar *t = text.constData();
-    for (int start = 0, last = text.size() - partSize; start <= last; ++start) {
-        int i = 0;
-        while (i < partSize && fold(t[start + i].unicode()) == folded[i])
-            ++i;
-        if (i == partSize)
-            return true;
-    }
-    return false;
-}
-
-// The language keys, in the order of the language table.
-inline const QList<QString> &languageKeys()
-{
-    static const QList<QString> keys { QStringLiteral("cn"), QStringLiteral("en"),
-        QStringLiteral("tw"), QStringLiteral("ru"), QStringLiteral("pt") };
-    return keys;
-}
-
-// The registry key loadAllLanguage() files a file under: the last '_'-separated part of its
-// base name (up to the first dot), lower-cased. app_zh_CN.qm gives "cn", help_pt_BR.qm "br",
-// app.qm "app", app_.qm the empty key.
-inline QString registryKey(const QString &fileName)
-{
-    const int dot = fileName.indexOf(QLatin1Char('.'));
-    const QString base = dot < 0 ? fileName : fileName.left(dot);
-    return base.mid(base.lastIndexOf(QLatin1Char('_')) + 1).toLower();
-}
-
 } // namespace corvessa
 
-#endif // CORVESSA_TEXTMATCH_H
+#endif // CORVESSA_LANGUAGETABLE_P_H

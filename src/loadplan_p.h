@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// The plan of a load: for a directory and a language's file suffix, which translation files
+// the library installs, which it skips and which it refuses, and why. loadLanguage() and
+// loadAllLanguage() carry a plan out; corvessa-demo and corvessa-check print one. Private:
+// not installed.
+#ifndef CORVESSA_LOADPLAN_P_H
+#define CORVESSA_LOADPLAN_P_H
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+namespace corvessa {
+
+struct PlannedFile
+{
+    enum Verdict {
+        Install, // loads: from the checked bytes, or in place from the resources
+        Skip, // the name does not contain the suffix
+        Refuse, // not a sound translation file, or one whose dependencies are not
+    };
+    QString fileName; // as listed, without the directory
+    Verdict verdict = Install;
+    QString reason; // why it is skipped or refused
+    QByteArray bytes; // what to hand QTranslator::load(data, len, directory), from disk
+};
+
+struct LoadPlan
+{
+    QString directory; // absolute
+    bool inResources = false; // files of the resources load by path, unchecked
+    QList<PlannedFile> files; // in the order of the scan
+};
+
+// Plans the load of the .qm files of the directory at absolutePath whose name contains suffix,
+// letter case ignored (every file, for the empty suffix), in the order of the scan: newest
+// first, names in order among equal times. A file on disk is found, read once and checked with
+// every catalogue it depends on; a file in the resources is part of the host's binary.
+LoadPlan planLoad(const QString &absolutePath, const QString &suffix);
+
+} // namespace corvessa
+
+#endif // CORVESSA_LOADPLAN_P_H
