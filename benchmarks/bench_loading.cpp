@@ -258,8 +258,8 @@ void listingBare(benchmark::State &state, int count)
 {
     const QString dir = QDir(diskFiles(count)).absolutePath();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(QDir(dir).entryInfoList(QStringList(QStringLiteral("*.qm")),
-            QDir::Files | QDir::NoDotAndDotDot, QDir::Time));
+        benchmark::DoNotOptimize(QDir(dir).entryInfoList(
+            QStringList(QStringLiteral("*.qm")), QDir::Files | QDir::NoDotAndDotDot, QDir::Time));
     }
 }
 

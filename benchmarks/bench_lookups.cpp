@@ -57,14 +57,14 @@ const bool registered = [] {
     // Any ASCII key in any letter case, found or not.
     for (const char *key : { "ru", "RU", "Ru", "de", "XYZ" }) {
         const QString text = QLatin1String(key);
-        benchmark::RegisterBenchmark(
-            ("getCurrentSuffixByLan/lib/" + QByteArray(key)).constData(), lookup,
+        benchmark::RegisterBenchmark(("getCurrentSuffixByLan/lib/" + QByteArray(key)).constData(),
+            lookup,
             [text](QCorvessa *lan) { benchmark::DoNotOptimize(lan->getCurrentSuffixByLan(text)); });
     }
     for (const char *key : { "en", "EN", "eN", "de", "XYZ" }) {
         const QString text = QLatin1String(key);
-        benchmark::RegisterBenchmark(
-            ("getLanByLanShortForm/lib/" + QByteArray(key)).constData(), lookup,
+        benchmark::RegisterBenchmark(("getLanByLanShortForm/lib/" + QByteArray(key)).constData(),
+            lookup,
             [text](QCorvessa *lan) { benchmark::DoNotOptimize(lan->getLanByLanShortForm(text)); });
     }
     for (const char *key : { "Cn", "XYZ" }) {

@@ -53,8 +53,10 @@ QMap<QString, Measured> runRow(const QStringList &names, int repetitions)
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
         return row;
     // Google Benchmark writes NaN for the spread of a counter that never varies; JSON has none.
-    const QByteArray json = child.readAllStandardOutput().replace(": -nan", ": null").replace(": nan", ": null");
-    const QJsonArray runs = QJsonDocument::fromJson(json).object().value(QLatin1String("benchmarks")).toArray();
+    const QByteArray json
+        = child.readAllStandardOutput().replace(": -nan", ": null").replace(": nan", ": null");
+    const QJsonArray runs
+        = QJsonDocument::fromJson(json).object().value(QLatin1String("benchmarks")).toArray();
     static const QStringList fields = { "real_time", "cpu_time", "iterations", "repetitions",
         "repetition_index", "threads", "family_index", "per_family_instance_index" };
     for (const QJsonValue &value : runs) {
@@ -63,14 +65,16 @@ QMap<QString, Measured> runRow(const QStringList &names, int repetitions)
             || run.value(QLatin1String("error_occurred")).toBool())
             continue;
         Measured measured;
-        static const QMap<QString, double> scale { { "ns", 1 }, { "us", 1e3 }, { "ms", 1e6 }, { "s", 1e9 } };
+        static const QMap<QString, double> scale { { "ns", 1 }, { "us", 1e3 }, { "ms", 1e6 },
+            { "s", 1e9 } };
         measured.nanoseconds = run.value(QLatin1String("real_time")).toDouble()
             * scale.value(run.value(QLatin1String("time_unit")).toString(), 1);
         for (auto it = run.constBegin(); it != run.constEnd(); ++it) {
             if (it.value().isDouble() && !fields.contains(it.key()))
                 measured.counters.insert(it.key(), it.value().toDouble());
         }
-        row.insert(run.value(QLatin1String("run_name")).toString().section(QLatin1Char('/'), 1, 1), measured);
+        row.insert(run.value(QLatin1String("run_name")).toString().section(QLatin1Char('/'), 1, 1),
+            measured);
     }
     return row;
 }
@@ -103,19 +107,24 @@ int table(int argc, char **argv)
 
     // The rows: operation/size -> the names of its benchmarks.
     QProcess lister;
-    lister.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--benchmark_list_tests=true") });
+    lister.start(
+        QCoreApplication::applicationFilePath(), { QStringLiteral("--benchmark_list_tests=true") });
     lister.waitForFinished(-1);
     QMap<QString, QStringList> rows;
-    for (const QString &name : QString::fromUtf8(lister.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    for (const QString &name : QString::fromUtf8(lister.readAllStandardOutput())
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QString plain = name.section(QLatin1Char('/'), 0, 2);
         if (filter.match(plain).hasMatch())
-            rows[plain.section(QLatin1Char('/'), 0, 0) + QLatin1Char('/') + plain.section(QLatin1Char('/'), 2, 2)] << name;
+            rows[plain.section(QLatin1Char('/'), 0, 0) + QLatin1Char('/')
+                + plain.section(QLatin1Char('/'), 2, 2)]
+                << name;
     }
 
     QTextStream out(stdout);
-    out << "Medians of " << repetitions << " repetitions, each row in a fresh process pinned to one CPU; "
-        << QSysInfo::prettyProductName() << ", " << QThread::idealThreadCount() << " logical CPUs, Qt "
-        << qVersion() << ".\n\n"
+    out << "Medians of " << repetitions
+        << " repetitions, each row in a fresh process pinned to one CPU; "
+        << QSysInfo::prettyProductName() << ", " << QThread::idealThreadCount()
+        << " logical CPUs, Qt " << qVersion() << ".\n\n"
         << "| operation | size | library | compared with: time, library / it | counters |\n"
         << "|---|---:|---:|---|---|\n";
     bool failed = false;
@@ -130,14 +139,16 @@ int table(int argc, char **argv)
         QStringList others, counters;
         for (auto it = measured.constBegin(); it != measured.constEnd(); ++it) {
             if (it.key() != QLatin1String("lib"))
-                others << QStringLiteral("%1 %2, %3").arg(it.key(), duration(it->nanoseconds),
-                    QString::number(lib.nanoseconds / it->nanoseconds, 'f', 2));
+                others << QStringLiteral("%1 %2, %3")
+                              .arg(it.key(), duration(it->nanoseconds),
+                                  QString::number(lib.nanoseconds / it->nanoseconds, 'f', 2));
         }
         for (auto it = lib.counters.constBegin(); it != lib.counters.constEnd(); ++it)
             counters << QStringLiteral("%1 %2").arg(it.key()).arg(it.value(), 0, 'g', 4);
-        out << "| " << row.key().section(QLatin1Char('/'), 0, 0) << " | " << row.key().section(QLatin1Char('/'), 1)
-            << " | " << duration(lib.nanoseconds) << " | " << others.join(QStringLiteral("; ")) << " | "
-            << counters.join(QStringLiteral("; ")) << " |\n";
+        out << "| " << row.key().section(QLatin1Char('/'), 0, 0) << " | "
+            << row.key().section(QLatin1Char('/'), 1) << " | " << duration(lib.nanoseconds) << " | "
+            << others.join(QStringLiteral("; ")) << " | " << counters.join(QStringLiteral("; "))
+            << " |\n";
         out.flush();
     }
     return failed ? 1 : 0;

@@ -31,8 +31,8 @@ namespace {
 QFileInfoList qtListing(const QString &absolutePath)
 {
     return QDir(absolutePath)
-        .entryInfoList(QStringList(QStringLiteral("*.qm")), QDir::Files | QDir::NoDotAndDotDot,
-            QDir::Time);
+        .entryInfoList(
+            QStringList(QStringLiteral("*.qm")), QDir::Files | QDir::NoDotAndDotDot, QDir::Time);
 }
 
 #ifdef Q_OS_UNIX
@@ -127,7 +127,8 @@ Open readFile(const QString &path, FileBytes *file, QString *problem)
     }
     bytes.resize(int(done));
     file->bytes = bytes;
-    file->identity = QStringLiteral("%1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
+    file->identity
+        = QStringLiteral("%1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
     return Open::Read;
 #else
     const QFileInfo info(path);
@@ -188,7 +189,6 @@ QString findAndRead(
         return QStringLiteral("no file to load for %1").arg(fileName);
     return problem;
 }
-
 
 // The catalogues a file depends on, found under the directory its loader passes and read once
 // each however often they are named.
@@ -272,9 +272,8 @@ QFileInfoList listTranslationFiles(const QString &absolutePath)
             return a.wallClock > b.wallClock;
         return a.name.compare(b.name) < 0;
     });
-    const QString prefix = absolutePath.endsWith(QLatin1Char('/'))
-        ? absolutePath
-        : absolutePath + QLatin1Char('/');
+    const QString prefix
+        = absolutePath.endsWith(QLatin1Char('/')) ? absolutePath : absolutePath + QLatin1Char('/');
     QFileInfoList sorted;
     sorted.reserve(int(keys.size()));
     for (const Key &key : keys)
@@ -285,7 +284,8 @@ QFileInfoList listTranslationFiles(const QString &absolutePath)
 #endif
 }
 
-QString readTranslationFile(const QString &fileName, const QString &directory, TranslationFile *file)
+QString readTranslationFile(
+    const QString &fileName, const QString &directory, TranslationFile *file)
 {
     FileBytes bytes;
     file->path.clear();

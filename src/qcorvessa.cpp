@@ -51,8 +51,8 @@ QCorvessa::QCorvessa(QObject *parent)
     // The catalogue is part of the library; were it missing, the empty translator would
     // translate nothing and change nothing.
     QTranslator catalogue(nullptr);
-    static_cast<void>(catalogue.load(
-        QStringLiteral(":/qm/corvessa_zh_CN.qm"), QString(), QString(), QString()));
+    static_cast<void>(
+        catalogue.load(QStringLiteral(":/qm/corvessa_zh_CN.qm"), QString(), QString(), QString()));
     QCoreApplication::installTranslator(&catalogue);
     initLan();
 }

@@ -52,8 +52,8 @@ public:
 
     bool loadBytes(const QString &directory)
     {
-        return load(reinterpret_cast<const uchar *>(m_bytes.constData()), m_bytes.size(),
-            directory);
+        return load(
+            reinterpret_cast<const uchar *>(m_bytes.constData()), m_bytes.size(), directory);
     }
 
 private:
@@ -136,7 +136,8 @@ void QCorvessa::loadAllLanguage()
         return;
     m_bAllLoaded = true;
 
-    const corvessa::LoadPlan plan = corvessa::planLoad(scannedDirectory(resourceFolder()), QString());
+    const corvessa::LoadPlan plan
+        = corvessa::planLoad(scannedDirectory(resourceFolder()), QString());
     for (const corvessa::PlannedFile &file : plan.files) {
         QTranslator *translator = makeTranslator(plan, file);
         if (!translator)

@@ -28,8 +28,9 @@ QTranslator *sentinel()
 {
     using namespace qmbytes;
     static const QByteArray bytes = file({ block(0x42, hashes({ { elfHash("Openverb"), 0 } })),
-        block(0x69, record(3, utf16(QStringLiteral("sentinel"))) + record(8, "verb")
-                + record(6, "Open") + record(7, "Files") + char(1)) });
+        block(0x69,
+            record(3, utf16(QStringLiteral("sentinel"))) + record(8, "verb") + record(6, "Open")
+                + record(7, "Files") + char(1)) });
     auto *translator = new QTranslator;
     if (!translator->load(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size()))
         return nullptr;
@@ -62,7 +63,6 @@ private Q_SLOTS:
         m_events->take();
     }
 
-
     // Qt ignores a tail too short for a block header, so a cut at most five bytes past the
     // end of a block may load; any other cut must not.
     void everyTruncation()
@@ -70,8 +70,9 @@ private Q_SLOTS:
         QList<int> blockEnds { 16 };
         while (blockEnds.last() + 5 <= m_sound.size()) {
             const QByteArray header = m_sound.mid(blockEnds.last() + 1, 4);
-            const quint32 length = (quint32(uchar(header[0])) << 24) | (quint32(uchar(header[1])) << 16)
-                | (quint32(uchar(header[2])) << 8) | quint32(uchar(header[3]));
+            const quint32 length = (quint32(uchar(header[0])) << 24)
+                | (quint32(uchar(header[1])) << 16) | (quint32(uchar(header[2])) << 8)
+                | quint32(uchar(header[3]));
             blockEnds.append(blockEnds.last() + 5 + int(length));
         }
         QCOMPARE(blockEnds.last(), m_sound.size());
@@ -105,7 +106,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("files"); // fixturefiles notation; odd_ru.qm is listed
         QTest::newRow("broken symlink named .qm") << QStringList { "odd_ru.qm->nowhere" };
-        QTest::newRow("symlink loop") << QStringList { "odd_ru.qm->odd2_ru.qm", "odd2_ru.qm->odd_ru.qm" };
+        QTest::newRow("symlink loop")
+            << QStringList { "odd_ru.qm->odd2_ru.qm", "odd2_ru.qm->odd_ru.qm" };
         QTest::newRow("directory named .qm") << QStringList { "odd_ru.qm/" };
         QTest::newRow("FIFO named .qm") << QStringList { "odd_ru.qm|" };
         QTest::newRow("sound catalogue under another extension")
@@ -118,9 +120,8 @@ private Q_SLOTS:
         QTest::newRow("damaged file that Qt would open instead")
             << QStringList { "odd_ru.qm=qm:plural_ru", "odd_ru.qm.qm=catalogue>odd_ru.qm" };
         // Each names the next 60 times: Qt alone would build 219,660 translators and abort.
-        QTest::newRow("dependency fan-out")
-            << QStringList { "odd_ru.qm=catalogue>f1*60", "f1.qm=catalogue>f2*60",
-                   "f2.qm=catalogue>f3*60", "f3.qm=catalogue" };
+        QTest::newRow("dependency fan-out") << QStringList { "odd_ru.qm=catalogue>f1*60",
+            "f1.qm=catalogue>f2*60", "f2.qm=catalogue>f3*60", "f3.qm=catalogue" };
     }
 
     void oddEntries()
@@ -147,9 +148,10 @@ private Q_SLOTS:
     void listedAndLoadedFromOneDirectory()
     {
         const QString root = freshDirectory();
-        QCOMPARE(fixturefiles::write(root,
-                     { "real/", "other/real/", "other/sub/", "link->other/sub",
-                         "real/lexical_ru.qm=qm:plural_ru", "other/real/kernel_ru.qm=qm:plural_ru" }),
+        QCOMPARE(
+            fixturefiles::write(root,
+                { "real/", "other/real/", "other/sub/", "link->other/sub",
+                    "real/lexical_ru.qm=qm:plural_ru", "other/real/kernel_ru.qm=qm:plural_ru" }),
             QString());
         DebugRecorder debug;
         m_lan->loadLanguage("ru", root + QStringLiteral("/link/../real"));

@@ -26,22 +26,35 @@ private Q_SLOTS:
         QTest::addColumn<LanguageType_E>("type");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QString>("name");
-        QTest::newRow("lower-case key") << "cn" << LAN_CHINESE_SIMPLIFIED << "zh_CN" << "简体中文";
-        QTest::newRow("upper-case key") << "CN" << LAN_CHINESE_SIMPLIFIED << "zh_CN" << "简体中文";
+        QTest::newRow("lower-case key") << "cn" << LAN_CHINESE_SIMPLIFIED << "zh_CN"
+                                        << "简体中文";
+        QTest::newRow("upper-case key") << "CN" << LAN_CHINESE_SIMPLIFIED << "zh_CN"
+                                        << "简体中文";
         QTest::newRow("Traditional Chinese in capitals")
-            << "TW" << LAN_CHINESE_TRADITIONAL << "zh_TW" << "STR_CHINESE_TRADITIONAL";
-        QTest::newRow("Traditional Chinese")
-            << "tw" << LAN_CHINESE_TRADITIONAL << "zh_TW" << "STR_CHINESE_TRADITIONAL";
-        QTest::newRow("English in capitals") << "EN" << LAN_ENGLISH << "en" << "English";
-        QTest::newRow("Russian in capitals") << "RU" << LAN_RUSSIAN << "ru" << "Русский";
-        QTest::newRow("Russian") << "ru" << LAN_RUSSIAN << "ru" << "Русский";
-        QTest::newRow("Portuguese in mixed case") << "Pt" << LAN_PORTUGUESE << "pt" << "Português";
-        QTest::newRow("file suffix is no key") << "zh_CN" << LAN_NONE << "" << "";
-        QTest::newRow("file suffix of Traditional Chinese") << "zh_TW" << LAN_NONE << "" << "";
-        QTest::newRow("unknown key") << "de" << LAN_NONE << "" << "";
-        QTest::newRow("leading blank kept") << " en" << LAN_NONE << "" << "";
-        QTest::newRow("empty, no current language") << "" << LAN_NONE << "" << "简体中文";
-        QTest::newRow("null, no current language") << QString() << LAN_NONE << "" << "简体中文";
+            << "TW" << LAN_CHINESE_TRADITIONAL << "zh_TW"
+            << "STR_CHINESE_TRADITIONAL";
+        QTest::newRow("Traditional Chinese") << "tw" << LAN_CHINESE_TRADITIONAL << "zh_TW"
+                                             << "STR_CHINESE_TRADITIONAL";
+        QTest::newRow("English in capitals") << "EN" << LAN_ENGLISH << "en"
+                                             << "English";
+        QTest::newRow("Russian in capitals") << "RU" << LAN_RUSSIAN << "ru"
+                                             << "Русский";
+        QTest::newRow("Russian") << "ru" << LAN_RUSSIAN << "ru"
+                                 << "Русский";
+        QTest::newRow("Portuguese in mixed case") << "Pt" << LAN_PORTUGUESE << "pt"
+                                                  << "Português";
+        QTest::newRow("file suffix is no key") << "zh_CN" << LAN_NONE << ""
+                                               << "";
+        QTest::newRow("file suffix of Traditional Chinese") << "zh_TW" << LAN_NONE << ""
+                                                            << "";
+        QTest::newRow("unknown key") << "de" << LAN_NONE << ""
+                                     << "";
+        QTest::newRow("leading blank kept") << " en" << LAN_NONE << ""
+                                            << "";
+        QTest::newRow("empty, no current language") << "" << LAN_NONE << ""
+                                                    << "简体中文";
+        QTest::newRow("null, no current language") << QString() << LAN_NONE << ""
+                                                   << "简体中文";
     }
 
     void keyLookups()

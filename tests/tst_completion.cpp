@@ -8,16 +8,16 @@
 #include "shippedtexts.h"
 #include "testsupport.h"
 
-
 namespace {
 
 const QList<shipped::Language> languages { { "cn", "shop_zh_CN.ts", "zh_CN" },
-    { "ru", "shop_ru_RU.ts", "ru" }, { "en", "shop_en.ts", "" }, { "pt", "shop_pt_BR.ts", "pt_BR" } };
+    { "ru", "shop_ru_RU.ts", "ru" }, { "en", "shop_en.ts", "" },
+    { "pt", "shop_pt_BR.ts", "pt_BR" } };
 
 // A few of Qt's own texts: standard buttons and a file dialog's.
 const QList<shipped::Message> qtTexts { { "QPlatformTheme", "Cancel", "", false },
-    { "QPlatformTheme", "Save All", "", false }, { "QPlatformTheme", "Restore Defaults", "", false },
-    { "QFileDialog", "Look in:", "", false } };
+    { "QPlatformTheme", "Save All", "", false },
+    { "QPlatformTheme", "Restore Defaults", "", false }, { "QFileDialog", "Look in:", "", false } };
 
 } // namespace
 
@@ -74,7 +74,8 @@ private Q_SLOTS:
 private:
     // Completed: the current language's own text, else the source text. Falling through: the
     // text of the most recently chosen language that has one.
-    QString expectedHostText(const char *context, const char *source, const char *comment, int n) const
+    QString expectedHostText(
+        const char *context, const char *source, const char *comment, int n) const
     {
         if (COMPLETED)
             return m_host.text(m_order.first(), context, source, comment, n);

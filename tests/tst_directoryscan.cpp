@@ -30,13 +30,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("answer");
         QTest::newRow("matching file")
             << QStringList { "app_en.qm=qm:app_en" } << "en" << 1 << "app_en";
-        QTest::newRow("other language passed over")
-            << QStringList { "app_en.qm=qm:app_en", "app_ru.qm=qm:app_ru" } << "ru" << 1 << "app_ru";
+        QTest::newRow("other language passed over") << QStringList { "app_en.qm=qm:app_en",
+            "app_ru.qm=qm:app_ru" } << "ru" << 1 << "app_ru";
         QTest::newRow("pattern ignores letter case")
             << QStringList { "APP_EN.QM=qm:app_en" } << "en" << 1 << "app_en";
-        QTest::newRow("invalid contents skipped") << QStringList { "bad_en.qm=src:not-a-catalogue.txt",
-            "app_en.qm=qm:app_en" } << "en" << 1 << "app_en";
-        QTest::newRow("empty file skipped") << QStringList { "empty_en.qm=empty" } << "en" << 0 << "";
+        QTest::newRow("invalid contents skipped")
+            << QStringList { "bad_en.qm=src:not-a-catalogue.txt", "app_en.qm=qm:app_en" } << "en"
+            << 1 << "app_en";
+        QTest::newRow("empty file skipped")
+            << QStringList { "empty_en.qm=empty" } << "en" << 0 << "";
         QTest::newRow("directory named .qm not listed")
             << QStringList { "dir_en.qm/" } << "en" << 0 << "";
         QTest::newRow("hidden file not listed")

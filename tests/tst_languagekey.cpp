@@ -18,11 +18,13 @@ QStringList helperRule(const QString &rule, const QStringList &names = {})
 {
     QProcess cmake;
     cmake.start(QStringLiteral(CORVESSA_CMAKE_COMMAND),
-        { QStringLiteral("-DRULE=") + rule, QStringLiteral("-DNAMES=") + names.join(QLatin1Char(';')),
-            QStringLiteral("-P"), QStringLiteral(CORVESSA_SOURCE_DIR "/tests/helper_rules.cmake") });
+        { QStringLiteral("-DRULE=") + rule,
+            QStringLiteral("-DNAMES=") + names.join(QLatin1Char(';')), QStringLiteral("-P"),
+            QStringLiteral(CORVESSA_SOURCE_DIR "/tests/helper_rules.cmake") });
     if (!cmake.waitForFinished() || cmake.exitCode() != 0)
         return {};
-    return QString::fromUtf8(cmake.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return QString::fromUtf8(cmake.readAllStandardError())
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -36,29 +38,52 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("key");
-        QTest::newRow("Chinese alone") << "zh" << "cn";
-        QTest::newRow("Chinese of China") << "zh_CN" << "cn";
-        QTest::newRow("Chinese of Singapore") << "zh_SG" << "cn";
-        QTest::newRow("Simplified script") << "zh_Hans" << "cn";
-        QTest::newRow("script before territory: Simplified in Hong Kong") << "zh_Hans_HK" << "cn";
-        QTest::newRow("Chinese of Hong Kong") << "zh_HK" << "tw";
-        QTest::newRow("Chinese of Macau") << "zh_MO" << "tw";
-        QTest::newRow("Chinese of Taiwan") << "zh_TW" << "tw";
-        QTest::newRow("Traditional script") << "zh_Hant" << "tw";
-        QTest::newRow("script before territory: Traditional in China") << "zh_Hant_CN" << "tw";
-        QTest::newRow("BCP 47 form") << "zh-Hant-TW" << "tw";
-        QTest::newRow("English alone") << "en" << "en";
-        QTest::newRow("British English") << "en_GB" << "en";
-        QTest::newRow("American English") << "en_US" << "en";
-        QTest::newRow("Russian") << "ru" << "ru";
-        QTest::newRow("Russian of Ukraine") << "ru_UA" << "ru";
-        QTest::newRow("Portuguese alone") << "pt" << "pt";
-        QTest::newRow("Portuguese of Portugal") << "pt_PT" << "pt";
-        QTest::newRow("Brazilian Portuguese") << "pt_BR" << "pt";
-        QTest::newRow("German") << "de_DE" << "";
-        QTest::newRow("Japanese") << "ja" << "";
-        QTest::newRow("Serbian in Latin") << "sr_Latn" << "";
-        QTest::newRow("the C locale") << "C" << "";
+        QTest::newRow("Chinese alone") << "zh"
+                                       << "cn";
+        QTest::newRow("Chinese of China") << "zh_CN"
+                                          << "cn";
+        QTest::newRow("Chinese of Singapore") << "zh_SG"
+                                              << "cn";
+        QTest::newRow("Simplified script") << "zh_Hans"
+                                           << "cn";
+        QTest::newRow("script before territory: Simplified in Hong Kong") << "zh_Hans_HK"
+                                                                          << "cn";
+        QTest::newRow("Chinese of Hong Kong") << "zh_HK"
+                                              << "tw";
+        QTest::newRow("Chinese of Macau") << "zh_MO"
+                                          << "tw";
+        QTest::newRow("Chinese of Taiwan") << "zh_TW"
+                                           << "tw";
+        QTest::newRow("Traditional script") << "zh_Hant"
+                                            << "tw";
+        QTest::newRow("script before territory: Traditional in China") << "zh_Hant_CN"
+                                                                       << "tw";
+        QTest::newRow("BCP 47 form") << "zh-Hant-TW"
+                                     << "tw";
+        QTest::newRow("English alone") << "en"
+                                       << "en";
+        QTest::newRow("British English") << "en_GB"
+                                         << "en";
+        QTest::newRow("American English") << "en_US"
+                                          << "en";
+        QTest::newRow("Russian") << "ru"
+                                 << "ru";
+        QTest::newRow("Russian of Ukraine") << "ru_UA"
+                                            << "ru";
+        QTest::newRow("Portuguese alone") << "pt"
+                                          << "pt";
+        QTest::newRow("Portuguese of Portugal") << "pt_PT"
+                                                << "pt";
+        QTest::newRow("Brazilian Portuguese") << "pt_BR"
+                                              << "pt";
+        QTest::newRow("German") << "de_DE"
+                                << "";
+        QTest::newRow("Japanese") << "ja"
+                                  << "";
+        QTest::newRow("Serbian in Latin") << "sr_Latn"
+                                          << "";
+        QTest::newRow("the C locale") << "C"
+                                      << "";
     }
 
     void keyOfLocale()
@@ -82,7 +107,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         const QStringList hongKong { "zh-HK", "zh-Hant-HK", "en", "en-US" };
         QTest::newRow("first the host ships") << QList<QString> { "en", "ru" } << hongKong << "en";
-        QTest::newRow("Traditional Chinese first") << QList<QString> { "tw", "en" } << hongKong << "tw";
+        QTest::newRow("Traditional Chinese first")
+            << QList<QString> { "tw", "en" } << hongKong << "tw";
         QTest::newRow("script before territory")
             << QList<QString> { "tw", "cn" } << QStringList { "zh-Hans-HK" } << "cn";
         QTest::newRow("the user's order, not the host's")
@@ -93,7 +119,8 @@ private Q_SLOTS:
             << QList<QString> { "EN" } << QStringList { "en-GB" } << "EN";
         QTest::newRow("none the host ships")
             << QList<QString> { "en" } << QStringList { "de-DE", "de" } << "";
-        QTest::newRow("no language of the five") << QList<QString> { "en" } << QStringList { "C" } << "";
+        QTest::newRow("no language of the five")
+            << QList<QString> { "en" } << QStringList { "C" } << "";
         QTest::newRow("nothing shipped") << QList<QString>() << hongKong << "";
     }
 

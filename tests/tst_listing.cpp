@@ -13,9 +13,9 @@
 #include <QtCore/QTemporaryDir>
 
 #include <fcntl.h>
-#include <unistd.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,20 +56,23 @@ private Q_SLOTS:
         const auto at = [](qint64 s, long ns = 0) {
             return QStringLiteral("@%1.%2").arg(s).arg(ns, 9, 10, QLatin1Char('0'));
         };
-        QTest::newRow("far apart") << QByteArray("UTC")
-                                   << QStringList { "a.qm=empty" + at(t), "b.qm=empty" + at(t - 86400 * 400),
-                                          "c.qm=empty" + at(t + 3) };
+        QTest::newRow("far apart")
+            << QByteArray("UTC")
+            << QStringList { "a.qm=empty" + at(t), "b.qm=empty" + at(t - 86400 * 400),
+                   "c.qm=empty" + at(t + 3) };
         QTest::newRow("equal times by name")
             << QByteArray("UTC")
-            << QStringList { "b.qm=empty" + at(t), "a.qm=empty" + at(t), "C.qm=empty" + at(t), "_x.qm=empty" + at(t) };
+            << QStringList { "b.qm=empty" + at(t), "a.qm=empty" + at(t), "C.qm=empty" + at(t),
+                   "_x.qm=empty" + at(t) };
         QTest::newRow("milliseconds count, finer does not")
             << QByteArray("UTC")
-            << QStringList { "a.qm=empty" + at(t, 1000000), "b.qm=empty" + at(t, 999999), "c.qm=empty" + at(t, 1),
-                   "d.qm=empty" + at(t, 2000000) };
+            << QStringList { "a.qm=empty" + at(t, 1000000), "b.qm=empty" + at(t, 999999),
+                   "c.qm=empty" + at(t, 1), "d.qm=empty" + at(t, 2000000) };
         QTest::newRow("mixed case and non-ASCII names")
             << QByteArray("UTC")
-            << QStringList { "Z_ru.qm=empty" + at(t), "a_ru.qm=empty" + at(t), "é_ru.qm=empty" + at(t),
-                   "Я_ru.QM=empty" + at(t), "ü.Qm=empty" + at(t - 1), "日本.qm=empty" + at(t) };
+            << QStringList { "Z_ru.qm=empty" + at(t), "a_ru.qm=empty" + at(t),
+                   "é_ru.qm=empty" + at(t), "Я_ru.QM=empty" + at(t), "ü.Qm=empty" + at(t - 1),
+                   "日本.qm=empty" + at(t) };
         // New York sets its clocks back at 06:00 UTC on 2026-11-01: a.qm, an instant older
         // than b.qm, has the later local time, and QDir lists it first.
         QTest::newRow("the hour a clock goes back")
@@ -77,14 +80,16 @@ private Q_SLOTS:
             << QStringList { "a.qm=empty" + at(1793511000), "b.qm=empty" + at(1793513400) };
         QTest::newRow("local times of another zone")
             << QByteArray("Asia/Kolkata")
-            << QStringList { "a.qm=empty" + at(t), "b.qm=empty" + at(t + 1, 500000000), "c.qm=empty" + at(t + 1) };
+            << QStringList { "a.qm=empty" + at(t), "b.qm=empty" + at(t + 1, 500000000),
+                   "c.qm=empty" + at(t + 1) };
         QTest::newRow("before 1970, left to QDir")
             << QByteArray("Europe/Berlin")
             << QStringList { "a.qm=empty" + at(-86400 * 365), "b.qm=empty" + at(t) };
         QTest::newRow("only files named *.qm, links followed")
             << QByteArray("UTC")
-            << QStringList { "a.qm=empty" + at(t), "b.ts=empty" + at(t - 5), ".hidden.qm=empty" + at(t), "dir.qm/",
-                   ".qm=empty" + at(t), "qm=empty" + at(t), "a.qm~=empty" + at(t), "x.QM=empty" + at(t), "y.qM=empty" + at(t),
+            << QStringList { "a.qm=empty" + at(t), "b.ts=empty" + at(t - 5),
+                   ".hidden.qm=empty" + at(t), "dir.qm/", ".qm=empty" + at(t), "qm=empty" + at(t),
+                   "a.qm~=empty" + at(t), "x.QM=empty" + at(t), "y.qM=empty" + at(t),
                    "link.qm->b.ts", "broken.qm->nowhere", "dirlink.qm->dir.qm", "fifo.qm|" };
     }
 
@@ -111,12 +116,14 @@ private Q_SLOTS:
             for (int i = 0; i < 300; ++i) {
                 QString name;
                 for (int c = 1 + random.bounded(3); c > 0; --c)
-                    name += QChar(ushort(QStringLiteral("aAbB_zZé1").at(random.bounded(9)).unicode()));
+                    name += QChar(
+                        ushort(QStringLiteral("aAbB_zZé1").at(random.bounded(9)).unicode()));
                 name += QStringLiteral("%1.qm").arg(i);
                 QCOMPARE(fixturefiles::write(dir.path(),
-                             { name + QStringLiteral("=empty@%1.%2")
-                                     .arg(1793511000 + random.bounded(4) * 1200)
-                                     .arg(random.bounded(3) * 4) }),
+                             { name
+                                 + QStringLiteral("=empty@%1.%2")
+                                       .arg(1793511000 + random.bounded(4) * 1200)
+                                       .arg(random.bounded(3) * 4) }),
                     QString());
             }
             QCOMPARE(names(corvessa::listTranslationFiles(dir.path())), qtOrder(dir.path()));

@@ -138,7 +138,8 @@ private Q_SLOTS:
     {
         QString refused;
         for (int count : { 1, 2, 3, 5, 8, 13, 21, 34, 55, 64 }) {
-            const QString path = fixturePath(qPrintable(QStringLiteral("compressed_%1.qm").arg(count)));
+            const QString path
+                = fixturePath(qPrintable(QStringLiteral("compressed_%1.qm").arg(count)));
             if (checkGuarded(readAll(path)).contains(QLatin1String("not terminated"))) {
                 refused = path;
                 break;
@@ -188,8 +189,8 @@ private Q_SLOTS:
             << minimal() + char(0x42) + u32(0) + QByteArray(20, '\xff') << "";
         QTest::newRow("tail of five bytes") << minimal() + "abcde"
                                             << "";
-        QTest::newRow("tail of six bytes is a header")
-            << minimal() + char(0x42) + u32(2) + "x" << "runs past";
+        QTest::newRow("tail of six bytes is a header") << minimal() + char(0x42) + u32(2) + "x"
+                                                       << "runs past";
         QTest::newRow("damaged first of two message blocks")
             << file({ block(0x42, hash), block(0x69, record(6, "x")), block(0x69, msgs) }) << "";
         QTest::newRow("damaged last of two message blocks")
@@ -366,13 +367,15 @@ private Q_SLOTS:
     {
         QCorvessa::self();
         QTemporaryDir dir;
-        QCOMPARE(fixturefiles::write(dir.path(), { "a.qm=catalogue>:/qm/corvessa_zh_CN" }), QString());
+        QCOMPARE(
+            fixturefiles::write(dir.path(), { "a.qm=catalogue>:/qm/corvessa_zh_CN" }), QString());
         QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/:/qm")));
         QVERIFY(writeFile(dir.path() + QStringLiteral("/:/qm/corvessa_zh_CN.qm"), "damaged"));
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
         corvessa::TranslationFile file;
-        const QString problem = corvessa::readTranslationFile(QStringLiteral("a"), dir.path(), &file);
+        const QString problem
+            = corvessa::readTranslationFile(QStringLiteral("a"), dir.path(), &file);
         QDir::setCurrent(previous);
         QCOMPARE(problem, QString());
     }
@@ -420,9 +423,11 @@ private Q_SLOTS:
     void candidateThatCannotBeOpenedIsRefused()
     {
         QTemporaryDir dir;
-        QCOMPARE(fixturefiles::write(dir.path(), { "app_en.qm=catalogue", "app_en.qm.qm=catalogue" }),
+        QCOMPARE(
+            fixturefiles::write(dir.path(), { "app_en.qm=catalogue", "app_en.qm.qm=catalogue" }),
             QString());
-        const int fd = ::open(QFile::encodeName(dir.filePath("app_en.qm.qm")).constData(), O_RDONLY);
+        const int fd
+            = ::open(QFile::encodeName(dir.filePath("app_en.qm.qm")).constData(), O_RDONLY);
         QVERIFY(fd >= 0);
         // Breaking the lease signals its holder, this process.
         const auto previous = std::signal(SIGIO, SIG_IGN);
@@ -432,7 +437,8 @@ private Q_SLOTS:
             QSKIP("this file system takes no file leases");
         }
         corvessa::TranslationFile file;
-        const QString problem = corvessa::readTranslationFile(QStringLiteral("app_en.qm"), dir.path(), &file);
+        const QString problem
+            = corvessa::readTranslationFile(QStringLiteral("app_en.qm"), dir.path(), &file);
         ::fcntl(fd, F_SETLEASE, F_UNLCK);
         ::close(fd);
         std::signal(SIGIO, previous);

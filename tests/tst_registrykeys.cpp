@@ -62,11 +62,13 @@ private Q_SLOTS:
         const QMap<QString, QStringList> registry = registryFiles(m_lan);
         QVERIFY2(registry.contains(key), qPrintable(key));
         QCOMPARE(registry.value(key), QStringList { file });
-        const QString source = file.left(file.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".ts");
+        const QString source
+            = file.left(file.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".ts");
         QProcess cmake;
         cmake.start(QStringLiteral(CORVESSA_CMAKE_COMMAND),
-            { QStringLiteral("-DRULE=registry_key"), QStringLiteral("-DNAMES=%1;%2").arg(file, source),
-                QStringLiteral("-P"), QStringLiteral(CORVESSA_SOURCE_DIR "/tests/helper_rules.cmake") });
+            { QStringLiteral("-DRULE=registry_key"),
+                QStringLiteral("-DNAMES=%1;%2").arg(file, source), QStringLiteral("-P"),
+                QStringLiteral(CORVESSA_SOURCE_DIR "/tests/helper_rules.cmake") });
         QVERIFY(cmake.waitForFinished());
         QCOMPARE(cmake.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(cmake.readAllStandardError()),

@@ -142,7 +142,8 @@ Catalogue readCatalogue(const QString &path)
             }
             Message message;
             message.context = context;
-            message.numerus = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
+            message.numerus
+                = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
             message.id = xml.attributes().value(QLatin1String("id")).toString();
             while (xml.readNextStartElement()) {
                 if (xml.name() == QLatin1String("source"))
@@ -155,7 +156,8 @@ Catalogue readCatalogue(const QString &path)
                     xml.skipCurrentElement();
             }
             // lrelease ships neither; the message now exists only in old sources.
-            if (message.type != QLatin1String("obsolete") && message.type != QLatin1String("vanished"))
+            if (message.type != QLatin1String("obsolete")
+                && message.type != QLatin1String("vanished"))
                 catalogue.messages.append(message);
         }
     }
@@ -224,8 +226,9 @@ private:
         const QByteArray bytes = compiled.readAll();
         for (int at = 16; at + 5 <= bytes.size();) {
             const uchar tag = uchar(bytes[at]);
-            const int length = int((uint(uchar(bytes[at + 1])) << 24) | (uint(uchar(bytes[at + 2])) << 16)
-                | (uint(uchar(bytes[at + 3])) << 8) | uint(uchar(bytes[at + 4])));
+            const int length
+                = int((uint(uchar(bytes[at + 1])) << 24) | (uint(uchar(bytes[at + 2])) << 16)
+                    | (uint(uchar(bytes[at + 3])) << 8) | uint(uchar(bytes[at + 4])));
             if (length < 0 || length > bytes.size() - at - 5)
                 break;
             if (tag == 0x88)
@@ -296,8 +299,8 @@ void writeText(QXmlStreamWriter &xml, const QString &name, const QString &text)
                 xml.writeCharacters(run);
                 run.clear();
                 xml.writeEmptyElement(QStringLiteral("byte"));
-                xml.writeAttribute(QStringLiteral("value"),
-                    QStringLiteral("x%1").arg(c.unicode(), 0, 16));
+                xml.writeAttribute(
+                    QStringLiteral("value"), QStringLiteral("x%1").arg(c.unicode(), 0, 16));
             } else {
                 run += c;
             }
@@ -309,8 +312,8 @@ void writeText(QXmlStreamWriter &xml, const QString &name, const QString &text)
     xml.writeEndElement();
 }
 
-void writeMessage(QXmlStreamWriter &xml, const Message &message, const QString &type,
-    const QStringList &forms)
+void writeMessage(
+    QXmlStreamWriter &xml, const Message &message, const QString &type, const QStringList &forms)
 {
     xml.writeStartElement(QStringLiteral("message"));
     if (!message.id.isEmpty())
@@ -341,7 +344,8 @@ void writeMessage(QXmlStreamWriter &xml, const Message &message, const QString &
 }
 
 // Writes the language's catalogue with every message of the set, in the set's order.
-void writeCompleted(const Language &language, const QList<const Message *> &set, const QString &path)
+void writeCompleted(
+    const Language &language, const QList<const Message *> &set, const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -430,7 +434,8 @@ int main(int argc, char **argv)
         const bool source = arg == QLatin1String("--source-only");
         const QString pair = source && i + 1 < args.size() ? args.at(++i) : arg;
         const int equals = pair.indexOf(QLatin1Char('='));
-        if (equals <= 0 || equals == pair.size() - 1 || (!source && arg.startsWith(QLatin1Char('-'))))
+        if (equals <= 0 || equals == pair.size() - 1
+            || (!source && arg.startsWith(QLatin1Char('-'))))
             usage();
         (source ? sourceOnly : inputs).append({ pair.left(equals), pair.mid(equals + 1) });
     }
@@ -470,7 +475,8 @@ int main(int argc, char **argv)
         set += byContext.value(context);
 
     PluralForms plurals(lrelease);
-    const bool anyPlural = std::any_of(set.begin(), set.end(), [](const Message *m) { return m->numerus; });
+    const bool anyPlural
+        = std::any_of(set.begin(), set.end(), [](const Message *m) { return m->numerus; });
     for (int i = 0; i < catalogues.size(); ++i) {
         if (i >= inputs.size() && i < written)
             continue; // --read: part of the set, not written

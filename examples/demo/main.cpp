@@ -63,8 +63,8 @@ void printTable(QCorvessa *lan)
     for (const QString &key : languageKeys()) {
         const QString suffix = lan->getCurrentSuffixByLan(key);
         out() << "  " << padded(key, 5) << padded(suffix, 8)
-              << padded(lan->getLanByLanShortForm(key), 26) << lan->getStrLanguagesByTsSuffix(suffix)
-              << '\n';
+              << padded(lan->getLanByLanShortForm(key), 26)
+              << lan->getStrLanguagesByTsSuffix(suffix) << '\n';
     }
 }
 
@@ -83,8 +83,8 @@ void printRegistry()
     out() << "loadAllLanguage() filed these files of :/qm\n";
     const corvessa::LoadPlan plan = corvessa::planLoad(QStringLiteral(":/qm"), QString());
     for (const corvessa::PlannedFile &file : plan.files) {
-        out() << "  " << padded(file.fileName, 20) << "-> "
-              << corvessa::registryKey(file.fileName) << '\n';
+        out() << "  " << padded(file.fileName, 20) << "-> " << corvessa::registryKey(file.fileName)
+              << '\n';
     }
 }
 

@@ -32,8 +32,8 @@ int main(int argc, char **argv)
     parser.process(app);
 
     // The languages of this example's .ts files (qml_zh_CN.ts, qml_en.ts, ...).
-    const QList<QString> shipped { QStringLiteral("cn"), QStringLiteral("en"),
-        QStringLiteral("pt"), QStringLiteral("ru") };
+    const QList<QString> shipped { QStringLiteral("cn"), QStringLiteral("en"), QStringLiteral("pt"),
+        QStringLiteral("ru") };
     QCorvessa *lan = QCorvessa::self();
     lan->loadAllLanguage();
     lan->setCurrentEnabledLanList(shipped);

@@ -27,8 +27,8 @@ int main(int argc, char **argv)
     parser.process(app);
 
     // The languages of this example's .ts files (widgets_zh_CN.ts, widgets_en.ts, ...).
-    const QList<QString> shipped { QStringLiteral("cn"), QStringLiteral("en"),
-        QStringLiteral("pt"), QStringLiteral("ru") };
+    const QList<QString> shipped { QStringLiteral("cn"), QStringLiteral("en"), QStringLiteral("pt"),
+        QStringLiteral("ru") };
     QCorvessa *lan = QCorvessa::self();
     lan->loadAllLanguage();
     lan->setCurrentEnabledLanList(shipped);

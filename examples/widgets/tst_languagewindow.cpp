@@ -8,12 +8,12 @@
 #include "glyphs.h"
 #include "shippedtexts.h"
 
+#include <QAction>
 #include <QtCore/QLocale>
-#include <QtCore/QSettings>
 #include <QtCore/QSet>
+#include <QtCore/QSettings>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
-#include <QAction>
 #include <QtWidgets/QMenu>
 
 #include <algorithm>
@@ -98,7 +98,8 @@ private Q_SLOTS:
         QCOMPARE(m_window->windowTitle(), text(key, "Corvessa example"));
         QCOMPARE(m_window->languageMenu()->title(), text(key, "&Language"));
         QCOMPARE(m_window->dateText(),
-            text(key, "Today is %1").arg(QLocale().toString(QDate::currentDate(), QLocale::LongFormat)));
+            text(key, "Today is %1")
+                .arg(QLocale().toString(QDate::currentDate(), QLocale::LongFormat)));
         QCOMPARE(m_window->countText(), text(key, "%n language(s) on offer", 4));
         QCOMPARE(m_window->cancelText(), m_host.qtText(key, "QPlatformTheme", "Cancel"));
         QCOMPARE(checkedText(), language->entry);

@@ -5,8 +5,8 @@
 // never ends.
 
 #include "fuzzsupport.h"
-#include "qmbytes.h"
 #include "guardedbytes.h"
+#include "qmbytes.h"
 #include "qmcheck_p.h"
 
 #include <QtCore/QByteArray>

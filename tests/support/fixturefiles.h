@@ -47,7 +47,8 @@ inline QByteArray contents(const QString &what)
     QByteArray names;
     for (const QString &item : what.mid(10).split(QLatin1Char(','))) {
         const QString name = item.section(QLatin1Char('*'), 0, 0);
-        const int times = item.contains(QLatin1Char('*')) ? item.section(QLatin1Char('*'), 1).toInt() : 1;
+        const int times
+            = item.contains(QLatin1Char('*')) ? item.section(QLatin1Char('*'), 1).toInt() : 1;
         for (int i = 0; i < times; ++i)
             names += u32(quint32(name.size() * 2)) + utf16(name);
     }
@@ -62,7 +63,10 @@ inline QString write(const QString &dir, const QStringList &entries)
         if (entry.endsWith(QLatin1Char('/'))) {
             done = QDir(dir).mkpath(entry.chopped(1));
         } else if (entry.endsWith(QLatin1Char('|'))) {
-            done = ::mkfifo(QFile::encodeName(dir + QLatin1Char('/') + entry.chopped(1)).constData(), 0600) == 0;
+            done
+                = ::mkfifo(QFile::encodeName(dir + QLatin1Char('/') + entry.chopped(1)).constData(),
+                      0600)
+                == 0;
         } else if (entry.contains(QLatin1String("->"))) {
             done = QFile::link(entry.section(QLatin1String("->"), 1),
                 dir + QLatin1Char('/') + entry.section(QLatin1String("->"), 0, 0));
@@ -73,12 +77,15 @@ inline QString write(const QString &dir, const QStringList &entries)
             done = !bytes.isNull() && writeFile(path, bytes);
             if (done && spec.contains(QLatin1Char('@'))) {
                 const QString time = spec.section(QLatin1Char('@'), 1);
-                const struct timespec times[2] = {
-                    { time_t(time.section(QLatin1Char('.'), 0, 0).toLongLong()),
-                        time.section(QLatin1Char('.'), 1).leftJustified(9, QLatin1Char('0')).toLong() },
-                    { time_t(time.section(QLatin1Char('.'), 0, 0).toLongLong()),
-                        time.section(QLatin1Char('.'), 1).leftJustified(9, QLatin1Char('0')).toLong() }
-                };
+                const struct timespec times[2]
+                    = { { time_t(time.section(QLatin1Char('.'), 0, 0).toLongLong()),
+                            time.section(QLatin1Char('.'), 1)
+                                .leftJustified(9, QLatin1Char('0'))
+                                .toLong() },
+                          { time_t(time.section(QLatin1Char('.'), 0, 0).toLongLong()),
+                              time.section(QLatin1Char('.'), 1)
+                                  .leftJustified(9, QLatin1Char('0'))
+                                  .toLong() } };
                 done = ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
             }
         }

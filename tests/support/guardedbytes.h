@@ -26,8 +26,8 @@ public:
         const size_t page = size_t(::sysconf(_SC_PAGESIZE));
         const size_t dataPages = (size + page - 1) / page;
         m_length = (dataPages + 1) * page;
-        void *base = ::mmap(nullptr, m_length, PROT_READ | PROT_WRITE,
-            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void *base
+            = ::mmap(nullptr, m_length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (base == MAP_FAILED)
             qFatal("GuardedBytes: cannot map %zu bytes", m_length);
         m_base = static_cast<uchar *>(base);

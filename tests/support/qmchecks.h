@@ -19,8 +19,8 @@ inline QString checkGuarded(const uchar *data, size_t size, QStringList *depende
 
 inline QString checkGuarded(const QByteArray &bytes, QStringList *dependencies = nullptr)
 {
-    return checkGuarded(reinterpret_cast<const uchar *>(bytes.constData()), size_t(bytes.size()),
-        dependencies);
+    return checkGuarded(
+        reinterpret_cast<const uchar *>(bytes.constData()), size_t(bytes.size()), dependencies);
 }
 
 // Checks the file at path and every catalogue it depends on, resolved under directory, as

@@ -8,8 +8,8 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QHash>
-#include <QtCore/QMap>
 #include <QtCore/QLibraryInfo>
+#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QTranslator>
@@ -79,8 +79,8 @@ public:
                     context = xml.readElementText();
                 } else if (name == QLatin1String("message")) {
                     source.clear(), comment.clear(), type.clear(), forms.clear();
-                    numerus = xml.attributes().value(QLatin1String("numerus"))
-                        == QLatin1String("yes");
+                    numerus
+                        = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
                 } else if (name == QLatin1String("source")) {
                     source = xml.readElementText();
                 } else if (name == QLatin1String("comment")) {
@@ -118,8 +118,9 @@ public:
             const auto found = m_texts.constFind(
                 key(QString::fromUtf8(context), QString::fromUtf8(source), QString::fromUtf8(c)));
             if (found != m_texts.constEnd())
-                return withCount(found->value(n < 0 ? 0 : qMin(formIndex(m_language, n),
-                                                                int(found->size()) - 1)),
+                return withCount(
+                    found->value(
+                        n < 0 ? 0 : qMin(formIndex(m_language, n), int(found->size()) - 1)),
                     n);
             if (!comment || !*comment)
                 break;
@@ -193,8 +194,8 @@ public:
                 return language.file;
             m_catalogues.insert(language.key, catalogue);
             for (const Message &message : catalogue.messages()) {
-                const QString k = message.context + QChar(0) + message.source + QChar(0)
-                    + message.comment;
+                const QString k
+                    = message.context + QChar(0) + message.source + QChar(0) + message.comment;
                 if (!m_messages.contains(k))
                     m_messages.insert(k, message);
             }
@@ -220,7 +221,8 @@ public:
     QString qtLookUp(const QString &key, const char *context, const char *source) const
     {
         const auto found = m_qt.find(key);
-        return found == m_qt.end() ? QString() : found->second->lookUp(context, source, nullptr, -1);
+        return found == m_qt.end() ? QString()
+                                   : found->second->lookUp(context, source, nullptr, -1);
     }
 
     // The text the language shows: its own translation, else the source text.

@@ -52,8 +52,8 @@ int main(int argc, char **argv)
         const QString texts[] = { QCoreApplication::translate("Consumer", "Hello"),
             QCoreApplication::translate("Consumer", "Goodbye"),
             QCoreApplication::translate("QPlatformTheme", "Cancel") };
-        const QString expected[] = { QString::fromUtf8(step.hello), QString::fromUtf8(step.goodbye),
-            step.cancel };
+        const QString expected[]
+            = { QString::fromUtf8(step.hello), QString::fromUtf8(step.goodbye), step.cancel };
         std::printf("%s %s:", qPrintable(lan->getCurrentLanguage()), qPrintable(QLocale().name()));
         for (int i = 0; i < 3; ++i) {
             std::printf(" %s", texts[i].toUtf8().constData());
