@@ -65,6 +65,12 @@ configure_and_build() {
     shift
     while [ $# -gt 0 ] && [ "$1" != -- ]; do targets+=(--target "$1"); shift; done
     [ $# -gt 0 ] && shift && settings=("$@")
+    # A build directory that another generator made (an older checkout's) is started afresh.
+    local cache="build/$preset/CMakeCache.txt"
+    if [ -f "$cache" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$cache"; then
+        echo "build/$preset was made by another generator: starting it afresh"
+        rm -rf "build/$preset"
+    fi
     cmake --preset "$preset" ${settings[@]+"${settings[@]}"}
     cmake --build --preset "$preset" ${targets[@]+"${targets[@]}"}
 }

@@ -251,7 +251,7 @@ void listingLib(benchmark::State &state, int count)
 {
     const QString dir = QDir(diskFiles(count)).absolutePath();
     for (auto _ : state)
-        benchmark::DoNotOptimize(corvessa::listTranslationFiles(dir));
+        benchmark::DoNotOptimize(corvessa::LoadFiles(dir).list(QString(), true));
 }
 
 void listingBare(benchmark::State &state, int count)

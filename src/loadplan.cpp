@@ -3,27 +3,121 @@
 #include "loadplan_p.h"
 
 #include "fileaccess_p.h"
+#include "qmcheck_p.h"
 #include "textmatch_p.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QHash>
+
+#include <new>
 
 namespace corvessa {
 
-LoadPlan planLoad(const QString &absolutePath, const QString &suffix)
+namespace {
+
+QStringList resourceListing(const QString &absolutePath)
+{
+    return QDir(absolutePath)
+        .entryList(
+            QStringList(QStringLiteral("*.qm")), QDir::Files | QDir::NoDotAndDotDot, QDir::Time);
+}
+
+} // namespace
+
+LoadPlan planLoad(const QString &absolutePath, const QString &suffix, bool everyFile)
 {
     LoadPlan plan;
     plan.directory = absolutePath;
     plan.inResources = absolutePath.startsWith(QLatin1Char(':'));
-    for (const QFileInfo &entry : listTranslationFiles(absolutePath)) {
+    const auto skipped
+        = [&suffix](const QString &name) { return !containsIgnoringCase(name, suffix); };
+    if (plan.inResources) {
+        for (const QString &name : resourceListing(absolutePath)) {
+            PlannedFile file;
+            file.fileName = name;
+            if (skipped(name)) {
+                if (!everyFile)
+                    continue;
+                file.verdict = PlannedFile::Skip;
+                file.reason = QStringLiteral("name does not contain %1").arg(suffix);
+            }
+            plan.files.append(file);
+        }
+        return plan;
+    }
+
+    LoadFiles files(absolutePath);
+    TreeChecker checker(files);
+    QHash<QString, int> indices; // identity -> index in plan.catalogues
+    int translators = 0;
+    for (const QString &name : files.list(suffix, everyFile)) {
         PlannedFile file;
-        file.fileName = entry.fileName();
-        if (!containsIgnoringCase(file.fileName, suffix)) {
+        file.fileName = name;
+        if (skipped(name)) {
             file.verdict = PlannedFile::Skip;
             file.reason = QStringLiteral("name does not contain %1").arg(suffix);
-        } else if (!plan.inResources) {
-            TranslationFile checked;
-            file.reason = readTranslationFile(file.fileName, absolutePath, &checked);
-            file.verdict = file.reason.isEmpty() ? PlannedFile::Install : PlannedFile::Refuse;
-            file.bytes = checked.bytes;
+            plan.files.append(file);
+            continue;
         }
+        try {
+            ReadFile read;
+            CheckedTree tree;
+            file.reason = files.read(name, &read);
+            if (file.reason.isEmpty())
+                file.reason = checker.check(read.bytes, read.identity, &tree);
+            int made = 1;
+            for (int i = 1; i < tree.files.size(); ++i)
+                made += indices.contains(tree.files.at(i).identity) ? 0 : 1;
+            if (file.reason.isEmpty() && translators + made > maxLoadTranslators)
+                file.reason = QStringLiteral("passes the %1 translators that one load makes")
+                                  .arg(maxLoadTranslators);
+            if (file.reason.isEmpty()) {
+                // Each distinct file once for the whole plan: Qt reads it as it is, or without
+                // its dependencies, which the library hands Qt itself. Made apart and then
+                // added whole, so that memory running out leaves the plan as it was.
+                QList<PlannedCatalogue> added;
+                QList<int> index;
+                QHash<QString, int> fresh;
+                for (const CheckedTree::File &checked : tree.files) {
+                    int at = indices.value(checked.identity, -1);
+                    if (at < 0)
+                        at = fresh.value(checked.identity, -1);
+                    if (at < 0) {
+                        const auto *data
+                            = reinterpret_cast<const uchar *>(checked.bytes.constData());
+                        PlannedCatalogue catalogue;
+                        if (layoutOf(data, checked.bytes.size()).dependencies) {
+                            catalogue.bytes = withoutDependencies(data, checked.bytes.size());
+                        } else {
+                            catalogue.bytes = checked.bytes;
+                            catalogue.mapping = files.mappingOf(checked.identity);
+                        }
+                        at = plan.catalogues.size() + added.size();
+                        fresh.insert(checked.identity, at);
+                        added.append(catalogue);
+                    }
+                    index.append(at);
+                }
+                for (int i = 0; i < tree.files.size(); ++i) {
+                    if (index.at(i) < plan.catalogues.size())
+                        continue; // known already, with its dependencies
+                    PlannedCatalogue &catalogue = added[index.at(i) - plan.catalogues.size()];
+                    for (int dependency : tree.files.at(i).dependencies)
+                        catalogue.dependencies.append(index.at(dependency));
+                }
+                plan.catalogues.reserve(plan.catalogues.size() + added.size());
+                indices.reserve(indices.size() + fresh.size());
+                plan.files.reserve(plan.files.size() + 1);
+                plan.catalogues.append(added);
+                for (auto it = fresh.constBegin(); it != fresh.constEnd(); ++it)
+                    indices.insert(it.key(), it.value());
+                file.catalogue = index.first();
+                translators += made;
+            }
+        } catch (const std::bad_alloc &) {
+            file.reason = QStringLiteral("memory ran out while it was read");
+        }
+        file.verdict = file.reason.isEmpty() ? PlannedFile::Install : PlannedFile::Refuse;
         plan.files.append(file);
     }
     return plan;

@@ -8,9 +8,16 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
+#include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 
 namespace corvessa {
+
+struct FileMapping;
+
+// The most translators one loadLanguage() call makes: one for each file it installs and one
+// for each distinct file those depend on.
+constexpr int maxLoadTranslators = 10000;
 
 struct PlannedFile
 {
@@ -22,7 +29,17 @@ struct PlannedFile
     QString fileName; // as listed, without the directory
     Verdict verdict = Install;
     QString reason; // why it is skipped or refused
-    QByteArray bytes; // what to hand QTranslator::load(data, len, directory), from disk
+    int catalogue = -1; // of a file installed from disk: its index in LoadPlan::catalogues
+};
+
+// A checked catalogue as Qt is to read it: the file's bytes, or, for a file with dependencies,
+// a copy without them, since the library hands Qt those itself.
+struct PlannedCatalogue
+{
+    QByteArray bytes;
+    QSharedPointer<const FileMapping>
+        mapping; // set when bytes lie in a read-only mapping of the file
+    QList<int> dependencies; // indices into LoadPlan::catalogues, in Qt's order, repeats kept
 };
 
 struct LoadPlan
@@ -30,13 +47,16 @@ struct LoadPlan
     QString directory; // absolute
     bool inResources = false; // files of the resources load by path, unchecked
     QList<PlannedFile> files; // in the order of the scan
+    QList<PlannedCatalogue> catalogues; // each distinct file of the trees installed, once
 };
 
 // Plans the load of the .qm files of the directory at absolutePath whose name contains suffix,
 // letter case ignored (every file, for the empty suffix), in the order of the scan: newest
 // first, names in order among equal times. A file on disk is found, read once and checked with
-// every catalogue it depends on; a file in the resources is part of the host's binary.
-LoadPlan planLoad(const QString &absolutePath, const QString &suffix);
+// every catalogue it depends on; a file in the resources is part of the host's binary. With
+// everyFile the files whose name does not contain suffix are listed too, as skipped, in scan
+// order; otherwise they are not looked at.
+LoadPlan planLoad(const QString &absolutePath, const QString &suffix, bool everyFile = false);
 
 } // namespace corvessa
 

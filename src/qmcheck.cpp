@@ -251,6 +251,13 @@ QString checkDependencies(const Block &block, QStringList *names)
         pos += 4;
         if (length == 0 || length == 0xFFFFFFFFu || (length & 1) || length > size - pos)
             return QStringLiteral("dependency list holds a bad name");
+        // Bounded as soon as a bound is passed, so that the work stays linear in the file's
+        // size: each name makes a translator, and real names are short.
+        if (length / 2 > quint32(maxDependencyNameLength))
+            return QStringLiteral("dependency name of %1 characters").arg(length / 2);
+        if (names->size() >= maxCatalogues - 1)
+            return QStringLiteral("more than %1 catalogues in the dependency tree")
+                .arg(maxCatalogues);
         QString name(int(length / 2), Qt::Uninitialized);
         for (quint32 i = 0; i < length / 2; ++i)
             name[int(i)] = QChar(readU16(d + pos + 2 * i));
@@ -260,76 +267,180 @@ QString checkDependencies(const Block &block, QStringList *names)
     return QString();
 }
 
-// Checks a catalogue and the tree of catalogues below it. Each distinct file is read and
-// checked once, however often it is named, and the size of the tree, counted the way Qt
-// creates translators (one for each time a file is named), is bounded.
-class TreeCheck
+// The blocks of a file as QTranslator scans them: it reads a header while more than a header's
+// five bytes remain, stops at tag 0 or length 0, and keeps the last block of each kind. Only
+// for bytes that passed the check, which keeps every block inside them.
+template <typename Visit> void forEachBlock(const uchar *data, qint64 size, Visit visit)
 {
-public:
-    explicit TreeCheck(CatalogueSource &source)
-        : m_source(source)
-    {
+    for (quint64 pos = sizeof magic; quint64(size) - pos > 5;) {
+        const uchar tag = data[pos];
+        const quint32 length = readU32(data + pos + 1);
+        if (tag == 0 || length == 0)
+            return;
+        visit(tag, data + pos, 5 + quint64(length));
+        pos += 5 + quint64(length);
     }
-
-    // Checks the bytes of the file known as identity. Sets count to the number of translators
-    // Qt creates for it.
-    QString check(const QByteArray &bytes, const QString &identity, int *count)
-    {
-        QStringList dependencies;
-        const QString problem = checkTranslationData(
-            reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), &dependencies);
-        if (!problem.isEmpty())
-            return problem;
-        *count = 1;
-        if (dependencies.isEmpty())
-            return QString();
-        if (m_open.size() >= maxCatalogues)
-            return QStringLiteral("more than %1 catalogues in the dependency tree")
-                .arg(maxCatalogues);
-
-        m_open.insert(identity);
-        for (const QString &name : qAsConst(dependencies)) {
-            QString nested;
-            auto known = m_resolved.constFind(name);
-            if (known == m_resolved.constEnd()) {
-                // Resolved once: the name gives the same file each time.
-                CatalogueSource::Catalogue file;
-                nested = m_source.fetch(name, &file);
-                if (!nested.isEmpty())
-                    return QStringLiteral("dependency %1: %2").arg(name, nested);
-                known = m_resolved.insert(name, file.identity);
-                if (!m_open.contains(file.identity) && !m_counts.contains(file.identity)) {
-                    int nestedCount = 0;
-                    nested = check(file.bytes, file.identity, &nestedCount);
-                    if (!nested.isEmpty())
-                        return QStringLiteral("dependency %1: %2").arg(name, nested);
-                    m_counts.insert(file.identity, nestedCount);
-                }
-            }
-            if (m_open.contains(*known))
-                return QStringLiteral("%1 depends on itself").arg(name);
-            *count += m_counts.value(*known);
-            if (*count > maxCatalogues)
-                return QStringLiteral("more than %1 catalogues in the dependency tree")
-                    .arg(maxCatalogues);
-        }
-        m_open.remove(identity);
-        return QString();
-    }
-
-private:
-    CatalogueSource &m_source;
-    QHash<QString, QString> m_resolved; // dependency name -> identity of its file
-    QHash<QString, int> m_counts; // identity -> translators of a file checked whole
-    QSet<QString> m_open; // the files whose dependencies are being checked
-};
+}
 
 } // namespace
 
-QString checkTree(const QByteArray &bytes, const QString &identity, CatalogueSource &source)
+TreeChecker::TreeChecker(CatalogueSource &source)
+    : m_source(source)
 {
-    int count = 0;
-    return TreeCheck(source).check(bytes, identity, &count);
+}
+
+QString TreeChecker::check(const QByteArray &bytes, const QString &identity, CheckedTree *tree)
+{
+    m_depthLimited = false;
+    QString problem = visit(bytes, identity);
+    if (problem.isEmpty() && tree) {
+        // Every distinct file of the tree once, the root first, in the order Qt meets them.
+        tree->files.clear();
+        QHash<QString, int> index;
+        QList<QString> order { identity };
+        index.insert(identity, 0);
+        for (int i = 0; i < order.size(); ++i) {
+            const QString current = order.at(i); // copies: order grows as it is walked
+            const Checked checked = m_checked.value(current);
+            CheckedTree::File file { current, checked.bytes, {} };
+            for (const QString &dependency : checked.dependencies) {
+                auto found = index.constFind(dependency);
+                if (found == index.constEnd()) {
+                    found = index.insert(dependency, order.size());
+                    order.append(dependency);
+                }
+                file.dependencies.append(*found);
+            }
+            tree->files.append(file);
+        }
+    }
+    return problem;
+}
+
+QString TreeChecker::visit(const QByteArray &bytes, const QString &identity)
+{
+    const auto known = m_checked.constFind(identity);
+    if (known != m_checked.constEnd())
+        return known->problem;
+    Checked checked;
+    checked.bytes = bytes;
+    QStringList names;
+    checked.problem = checkTranslationData(
+        reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), &names);
+    if (checked.problem.isEmpty() && !names.isEmpty())
+        checked.problem = visitDependencies(identity, names, &checked);
+    // A refusal for depth belongs to the path the file was met on, not to the file.
+    if (checked.problem.isEmpty() || !m_depthLimited)
+        m_checked.insert(identity, checked);
+    return checked.problem;
+}
+
+QString TreeChecker::visitDependencies(
+    const QString &identity, const QStringList &names, Checked *checked)
+{
+    if (m_open.size() >= maxCatalogues - 1) {
+        m_depthLimited = true;
+        return QStringLiteral("more than %1 catalogues in the dependency tree").arg(maxCatalogues);
+    }
+    m_open.insert(identity);
+    struct Closer
+    {
+        QSet<QString> &open;
+        const QString identity;
+        ~Closer() { open.remove(identity); }
+    } closer { m_open, identity };
+    for (const QString &name : names) {
+        auto found = m_resolved.constFind(name);
+        if (found == m_resolved.constEnd()) {
+            // Resolved once: the name gives the same file each time.
+            CatalogueSource::Catalogue file;
+            const QString problem = m_source.fetch(name, &file);
+            found = m_resolved.insert(name, { file.identity, file.bytes, problem });
+        }
+        // A copy: the checks below add to the tables, which may move their entries.
+        const Resolved resolved = *found;
+        if (!resolved.problem.isEmpty())
+            return QStringLiteral("dependency %1: %2").arg(name, resolved.problem);
+        if (m_open.contains(resolved.identity))
+            return QStringLiteral("%1 depends on itself").arg(name);
+        const QString nested = visit(resolved.bytes, resolved.identity);
+        if (!nested.isEmpty())
+            return QStringLiteral("dependency %1: %2").arg(name, nested);
+        checked->count += m_checked.value(resolved.identity).count;
+        if (checked->count > maxCatalogues)
+            return QStringLiteral("more than %1 catalogues in the dependency tree")
+                .arg(maxCatalogues);
+        checked->dependencies.append(resolved.identity);
+    }
+    return QString();
+}
+
+Layout layoutOf(const uchar *data, qint64 size)
+{
+    Layout layout;
+    forEachBlock(data, size, [&layout](uchar tag, const uchar *block, quint64 length) {
+        if (tag == Contexts) {
+            layout.contexts = block + 5;
+            layout.contextsLength = quint32(length - 5);
+        } else if (tag == Hashes) {
+            layout.hashes = true;
+        } else if (tag == Dependencies) {
+            layout.dependencies = true;
+        }
+    });
+    return layout;
+}
+
+QByteArray withoutDependencies(const uchar *data, qint64 size)
+{
+    struct Kept
+    {
+        const uchar *block = nullptr;
+        quint64 length = 0;
+    };
+    Kept kept[256];
+    forEachBlock(data, size, [&kept](uchar tag, const uchar *block, quint64 length) {
+        kept[tag] = { block, length };
+    });
+    QByteArray compact(reinterpret_cast<const char *>(magic), sizeof magic);
+    for (const uchar tag : { Language, Hashes, Messages, Contexts, NumerusRules }) {
+        if (kept[tag].block)
+            compact.append(reinterpret_cast<const char *>(kept[tag].block), int(kept[tag].length));
+    }
+    return compact;
+}
+
+bool listsContext(const Layout &layout, const char *context)
+{
+    if (!context)
+        context = "";
+    // QTranslator's own test: the slot of the context's hash, then that slot's chain of
+    // names, which the check knows to end inside the block.
+    const uchar *table = layout.contexts;
+    const quint16 tableSize = readU16(table);
+    quint32 h = 0;
+    for (const char *c = context; *c; ++c) {
+        h = (h << 4) + uchar(*c);
+        const quint32 g = h & 0xF0000000u;
+        if (g)
+            h ^= g >> 24;
+        h &= ~g;
+    }
+    if (!h)
+        h = 1;
+    const quint16 slot = readU16(table + 2 + 2 * (h % tableSize));
+    if (slot == 0)
+        return false;
+    const size_t length = std::strlen(context);
+    for (const uchar *c = table + 2 + 2 * quint64(tableSize) + 2 * quint64(slot);;) {
+        quint8 stored = *c++;
+        if (stored == 0)
+            return false;
+        const quint8 compared = stored > 0 && c[stored - 1] == 0 ? stored - 1 : stored;
+        if (compared == length && std::memcmp(c, context, length) == 0)
+            return true;
+        c += stored;
+    }
 }
 
 QString checkTranslationData(const uchar *data, qint64 size, QStringList *dependencies)
@@ -354,6 +465,9 @@ QString checkTranslationData(const uchar *data, qint64 size, QStringList *depend
         if (length > end - pos - 5)
             return at("block runs past the end of the file", pos);
         const Block block { data + pos + 5, length, true };
+        // Qt decodes every Language block it meets, not only the one it keeps.
+        if (tag == Language && length > quint32(maxLanguageLength))
+            return QStringLiteral("language tag of %1 bytes").arg(length);
         if (tag == Dependencies) {
             const QString problem = checkDependencies(block, &names);
             if (!problem.isEmpty())
@@ -363,8 +477,6 @@ QString checkTranslationData(const uchar *data, qint64 size, QStringList *depend
         pos += 5 + quint64(length);
     }
 
-    if (blocks[Language].size > quint32(maxLanguageLength))
-        return QStringLiteral("language tag of %1 bytes").arg(blocks[Language].size);
     QString problem = checkHashesAndMessages(blocks[Hashes], blocks[Messages]);
     if (problem.isEmpty() && blocks[Contexts].present)
         problem = checkContexts(blocks[Contexts]);

@@ -12,6 +12,9 @@
 #define CORVESSA_QMCHECK_P_H
 
 #include <QtCore/QByteArray>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -24,6 +27,10 @@ constexpr int maxCatalogues = 64;
 // At most this many bytes of language tag. Qt copies the tag into every translator of the
 // tree; real tags ("pt_BR", "zh_Hant_TW") are a few bytes.
 constexpr int maxLanguageLength = 64;
+
+// At most this many characters in the name of a dependency. Real names ("qtbase_ru") are short;
+// resolving a name costs time that grows with its square.
+constexpr int maxDependencyNameLength = 1024;
 
 // Checks the bytes of one .qm file on their own. Returns an empty string when they are sound,
 // otherwise why not. The names of the catalogues it depends on are appended to dependencies.
@@ -46,11 +53,73 @@ protected:
     ~CatalogueSource() = default;
 };
 
-// Checks the bytes of the catalogue known as identity and every catalogue below it, from
-// source. Each distinct file is checked once however often it is named; the tree, counted
-// the way Qt creates translators (one each time a file is named), is bounded. Returns why the
-// tree is refused, or an empty string.
-QString checkTree(const QByteArray &bytes, const QString &identity, CatalogueSource &source);
+// A checked tree of catalogues: every distinct file once, the root first, each with the files
+// it depends on in the order Qt asks them, repeats kept.
+struct CheckedTree
+{
+    struct File
+    {
+        QString identity;
+        QByteArray bytes; // as checked
+        QList<int> dependencies; // indices into files
+    };
+    QList<File> files;
+};
+
+// Checks catalogues with every catalogue below them, from source. Each distinct file is read
+// and checked once for all the trees one checker sees, however often it is named; each tree,
+// counted the way Qt creates translators (one each time a file is named), is bounded.
+class TreeChecker
+{
+public:
+    explicit TreeChecker(CatalogueSource &source);
+    // Checks the bytes of the catalogue known as identity and every catalogue below it.
+    // Returns why the tree is refused, or an empty string and, with tree, the tree.
+    QString check(const QByteArray &bytes, const QString &identity, CheckedTree *tree = nullptr);
+
+private:
+    struct Checked
+    {
+        QByteArray bytes;
+        QString problem;
+        int count = 1; // the translators Qt would make for the file and all below it
+        QList<QString> dependencies; // identities, repeats kept
+    };
+    struct Resolved
+    {
+        QString identity;
+        QByteArray bytes;
+        QString problem;
+    };
+    QString visit(const QByteArray &bytes, const QString &identity);
+    QString visitDependencies(const QString &identity, const QStringList &names, Checked *checked);
+
+    CatalogueSource &m_source;
+    QHash<QString, Resolved> m_resolved; // dependency name -> its file
+    QHash<QString, Checked> m_checked; // identity -> the file checked with all below it
+    QSet<QString> m_open; // the files whose dependencies are being checked
+    bool m_depthLimited = false;
+};
+
+// Where a sound file keeps what QTranslator's lookups depend on: the last block of each kind.
+struct Layout
+{
+    const uchar *contexts = nullptr; // the context table of lrelease -compress
+    quint32 contextsLength = 0;
+    bool hashes = false;
+    bool dependencies = false;
+};
+Layout layoutOf(const uchar *data, qint64 size);
+
+// The bytes for QTranslator of a sound file that has dependencies: the magic number and the last
+// block of each kind that Qt keeps, without the Dependencies, whose catalogues the library
+// hands Qt itself.
+QByteArray withoutDependencies(const uchar *data, qint64 size);
+
+// Whether QTranslator finds context in the context table of a file with this layout; a file
+// with a context table and a hash table that does not list the context asks none of its
+// dependencies.
+bool listsContext(const Layout &layout, const char *context);
 
 } // namespace corvessa
 

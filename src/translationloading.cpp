@@ -6,12 +6,15 @@
 
 #include "languagetable_p.h"
 #include "loadplan_p.h"
+#include "treetranslator_p.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTranslator>
+
+#include <memory>
 
 namespace {
 
@@ -31,53 +34,6 @@ QString scannedDirectory(const QString &path)
     const QString absolutePath = dir.absolutePath();
     qDebug() << absolutePath;
     return absolutePath;
-}
-
-// A translator that reads its messages from bytes it keeps: those that the structure check
-// passed. It leaves the application before the bytes go, so no lookup can reach them after.
-class CheckedTranslator : public QTranslator
-{
-public:
-    explicit CheckedTranslator(const QByteArray &bytes)
-        : QTranslator(nullptr)
-        , m_bytes(bytes)
-    {
-    }
-    ~CheckedTranslator() override
-    {
-        if (QCoreApplication::instance())
-            QCoreApplication::removeTranslator(this);
-    }
-    Q_DISABLE_COPY(CheckedTranslator)
-
-    bool loadBytes(const QString &directory)
-    {
-        return load(
-            reinterpret_cast<const uchar *>(m_bytes.constData()), m_bytes.size(), directory);
-    }
-
-private:
-    const QByteArray m_bytes;
-};
-
-// Makes the translator of a file that the plan installs, or returns null if Qt cannot load it.
-// A file from the resources is part of the host's binary and loads in place; a file from disk
-// loads from the very bytes that were checked, so that a file replaced on disk meanwhile
-// cannot slip past. Qt opens the dependencies itself, by their paths.
-QTranslator *makeTranslator(const corvessa::LoadPlan &plan, const corvessa::PlannedFile &file)
-{
-    if (plan.inResources) {
-        auto *translator = new QTranslator(nullptr);
-        if (translator->load(file.fileName, plan.directory, QString(), QString()))
-            return translator;
-        delete translator;
-        return nullptr;
-    }
-    auto *translator = new CheckedTranslator(file.bytes);
-    if (translator->loadBytes(plan.directory))
-        return translator;
-    delete translator;
-    return nullptr;
 }
 
 // The translators loadLanguage() installed. Nothing deletes them: they stay installed for the
@@ -114,13 +70,16 @@ void QCorvessa::loadLanguage(const QString &lan, QString dir)
     const QString suffix = getCurrentSuffixByLan(lan);
 
     const corvessa::LoadPlan plan = corvessa::planLoad(scannedDirectory(dir), suffix);
-    for (const corvessa::PlannedFile &file : plan.files) {
-        if (file.verdict != corvessa::PlannedFile::Install)
+    corvessa::PlanTranslators translators(plan);
+    for (int i = 0; i < plan.files.size(); ++i) {
+        if (plan.files.at(i).verdict != corvessa::PlannedFile::Install)
             continue;
-        if (QTranslator *translator = makeTranslator(plan, file)) {
-            keptTranslators().append(translator);
-            QCoreApplication::installTranslator(translator);
-        }
+        // Owned here until it is kept: a host that catches std::bad_alloc loses nothing.
+        std::unique_ptr<QTranslator> translator(translators.make(i));
+        if (!translator)
+            continue;
+        keptTranslators().append(translator.get());
+        QCoreApplication::installTranslator(translator.release());
     }
 }
 
@@ -138,12 +97,13 @@ void QCorvessa::loadAllLanguage()
 
     const corvessa::LoadPlan plan
         = corvessa::planLoad(scannedDirectory(resourceFolder()), QString());
-    for (const corvessa::PlannedFile &file : plan.files) {
-        QTranslator *translator = makeTranslator(plan, file);
+    corvessa::PlanTranslators translators(plan);
+    for (int i = 0; i < plan.files.size(); ++i) {
+        std::unique_ptr<QTranslator> translator(translators.make(i));
         if (!translator)
             continue;
-        QCoreApplication::installTranslator(translator);
-        m_translatorMap[corvessa::registryKey(file.fileName)].append(translator);
-        QCoreApplication::removeTranslator(translator);
+        QCoreApplication::installTranslator(translator.get());
+        m_translatorMap[corvessa::registryKey(plan.files.at(i).fileName)].append(translator.get());
+        QCoreApplication::removeTranslator(translator.release());
     }
 }

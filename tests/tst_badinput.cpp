@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+#include <malloc.h>
+
 using namespace qmbytes;
 
 namespace {
@@ -133,6 +135,71 @@ private Q_SLOTS:
         QCOMPARE(m_loadEvents, 0);
     }
 
+    // What outside testers tried: each is refused, or loads within the caps, with the host
+    // alive and nothing kept of a refused file.
+    void attacks_data()
+    {
+        QTest::addColumn<QStringList>("files"); // fixturefiles notation
+        QTest::addColumn<QStringList>("sparse"); // name=size: files that claim a size they lack
+        QTest::addColumn<int>("installed"); // the language changes of the load
+        const QString nul(QChar(0));
+        // Qt finds no file of a name holding U+0000, cuts it at '_' and opens A.qm.
+        QTest::newRow("a dependency named A_ and U+0000") << QStringList {
+            QStringLiteral("x_ru.qm=catalogue>A_") + nul, "A_=catalogue", "A.qm=catalogue>A"
+        } << QStringList() << 0;
+        QTest::newRow("a dependency name of 200,000 characters") << QStringList {
+            QStringLiteral("x_ru.qm=catalogue>") + QString(200000, QLatin1Char('n'))
+        } << QStringList() << 0;
+        QTest::newRow("a file of 2,147,483,623 bytes")
+            << QStringList() << QStringList { "big_ru.qm=2147483623" } << 0;
+        QTest::newRow("a hundred catalogues of 50 MB") << QStringList() << [] {
+            QStringList files;
+            for (int i = 0; i < 100; ++i)
+                files << QStringLiteral("sparse%1_ru.qm=52428800").arg(i);
+            return files;
+        }() << 0;
+        QTest::newRow("a chain of dependencies of 1.9 GB each")
+            << QStringList { "x_ru.qm=catalogue>d1" }
+            << QStringList { "d1.qm=1900000000", "d2.qm=1900000000" } << 0;
+        QTest::newRow("top files that share large dependencies")
+            << QStringList { "a_ru.qm=catalogue>d1,d2,d3", "b_ru.qm=catalogue>d1,d2,d3",
+                   "c_ru.qm=catalogue>d3,d2,d1" }
+            << QStringList { "d1.qm=1000000000", "d2.qm=1000000000", "d3.qm=1000000000" } << 0;
+        QTest::newRow("a device as a dependency")
+            << QStringList { "x_ru.qm=catalogue>/dev/null" } << QStringList() << 0;
+        // Qt passes over what is no regular file, and so does the library.
+        QTest::newRow("a FIFO named like the file Qt would open first")
+            << QStringList { "x_ru.qm=qm:plural_ru", "x_ru.qm.qm|" } << QStringList() << 1;
+        QStringList many;
+        for (int i = 0; i < 1100; ++i)
+            many << QStringLiteral("t%1_ru.qm=catalogue>leaf*63").arg(i);
+        many << QStringLiteral("leaf.qm=catalogue");
+        QTest::newRow("1,100 files, each naming a leaf 63 times") << many << QStringList() << 1100;
+    }
+
+    void attacks()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, sparse);
+        const QString dir = freshDirectory();
+        QCOMPARE(fixturefiles::write(dir, files), QString());
+        for (const QString &file : sparse) {
+            QFile big(dir + QLatin1Char('/') + file.section(QLatin1Char('='), 0, 0));
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            QVERIFY(big.resize(file.section(QLatin1Char('='), 1).toLongLong()));
+        }
+        const qint64 heap = heapInUse();
+        loadBehindSentinel(dir);
+        QTEST(m_loadEvents, "installed");
+        // Qt maps no file of its own: every byte comes from the library.
+        QVERIFY(!readAll(QStringLiteral("/proc/self/maps")).contains(QFile::encodeName(dir)));
+        // Nothing of a refused file stays; the files installed keep their bytes.
+        if (m_loadEvents == 0 && heap >= 0)
+            QVERIFY2(
+                heapInUse() - heap < 64 * 1024, qPrintable(QString::number(heapInUse() - heap)));
+        lookUpEverything();
+    }
+
     void checkedFileIsTheOneLoaded()
     {
         const QString dir = freshDirectory();
@@ -185,6 +252,20 @@ private Q_SLOTS:
     }
 
 private:
+    // The heap in use, as glibc counts it, or -1 where another allocator stands in for it (the
+    // sanitizers' and memcheck's).
+    static qint64 heapInUse()
+    {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        return -1;
+#else
+        if (!qEnvironmentVariableIsEmpty("CORVESSA_TEST_WRAPPER"))
+            return -1;
+        const struct mallinfo2 info = ::mallinfo2();
+        return qint64(info.uordblks + info.hblkhd);
+#endif
+    }
+
     QString freshDirectory()
     {
         const QString dir = m_root.filePath(QString::number(++m_directories));

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// Many threads make the first self() call at the same moment.
+// Many threads make the first self() call at the same moment, and each reads fields the
+// constructor wrote: a thread that sees the pointer must see a finished instance, which
+// ThreadSanitizer checks on every read.
 
 #include "testsupport.h"
 
@@ -20,6 +22,7 @@ private Q_SLOTS:
         LanguageChangeCounter events;
         constexpr int threadCount = 32;
         std::vector<QCorvessa *> seen(threadCount, nullptr);
+        std::vector<int> fresh(threadCount, 0);
         std::mutex gate;
         std::condition_variable opened;
         bool go = false;
@@ -31,7 +34,11 @@ private Q_SLOTS:
                     std::unique_lock<std::mutex> lock(gate);
                     opened.wait(lock, [&] { return go; });
                 }
-                seen[i] = QCorvessa::self();
+                QCorvessa *lan = QCorvessa::self();
+                seen[i] = lan;
+                // Fields only: the lookups are for the application's thread.
+                fresh[i] = !allLoaded(lan) && lan->getCurrentEnabledLanList().isEmpty()
+                    && lan->getCurrentLanguage().isNull();
             });
         }
         {
@@ -43,8 +50,10 @@ private Q_SLOTS:
             thread.join();
 
         QVERIFY(seen.front());
-        for (QCorvessa *instance : seen)
-            QCOMPARE(instance, seen.front());
+        for (int i = 0; i < threadCount; ++i) {
+            QCOMPARE(seen[i], seen.front());
+            QVERIFY(fresh[i]);
+        }
         QCOMPARE(QCorvessa::self(), seen.front());
         // One construction: the built-in catalogue was installed and removed once.
         QCOMPARE(events.take(), 2);

@@ -19,18 +19,16 @@
 
 namespace {
 
-QStringList names(const QFileInfoList &entries)
-{
-    QStringList list;
-    for (const QFileInfo &entry : entries)
-        list.append(entry.filePath());
-    return list;
-}
-
 QStringList qtOrder(const QString &path)
 {
-    return names(QDir(path).entryInfoList(
-        QStringList(QStringLiteral("*.qm")), QDir::Files | QDir::NoDotAndDotDot, QDir::Time));
+    return QDir(path).entryList(
+        QStringList(QStringLiteral("*.qm")), QDir::Files | QDir::NoDotAndDotDot, QDir::Time);
+}
+
+// The listing of every file, as corvessa-demo and corvessa-check ask for it.
+QStringList listing(const QString &path)
+{
+    return corvessa::LoadFiles(path).list(QString(), true);
 }
 
 void setTimeZone(const QByteArray &zone)
@@ -102,7 +100,17 @@ private Q_SLOTS:
         QCOMPARE(fixturefiles::write(dir.path(), files), QString());
         const QStringList expected = qtOrder(dir.path());
         QVERIFY(!expected.isEmpty());
-        QCOMPARE(names(corvessa::listTranslationFiles(dir.path())), expected);
+        QCOMPARE(listing(dir.path()), expected);
+        // A load lists only the names that hold its suffix, without looking at the others,
+        // in the order they have in the whole listing.
+        for (const QString &suffix : { "ru", "QM", "a", "zz" }) {
+            QStringList wanted;
+            for (const QString &name : expected) {
+                if (name.contains(suffix, Qt::CaseInsensitive))
+                    wanted.append(name);
+            }
+            QCOMPARE(corvessa::LoadFiles(dir.path()).list(suffix, false), wanted);
+        }
     }
 
     // Many files over few distinct times, so that most comparisons meet a tie.
@@ -126,7 +134,7 @@ private Q_SLOTS:
                                        .arg(random.bounded(3) * 4) }),
                     QString());
             }
-            QCOMPARE(names(corvessa::listTranslationFiles(dir.path())), qtOrder(dir.path()));
+            QCOMPARE(listing(dir.path()), qtOrder(dir.path()));
         }
     }
 
@@ -139,7 +147,7 @@ private Q_SLOTS:
         const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT, 0600);
         QVERIFY(fd >= 0);
         ::close(fd);
-        QCOMPARE(names(corvessa::listTranslationFiles(dir.path())), qtOrder(dir.path()));
+        QCOMPARE(listing(dir.path()), qtOrder(dir.path()));
     }
 
     void resourceFolderInNameOrder()
@@ -147,7 +155,7 @@ private Q_SLOTS:
         QVERIFY(registerFixture("keys"));
         const QStringList expected = qtOrder(QStringLiteral(":/qm"));
         QVERIFY(expected.size() > 5);
-        QCOMPARE(names(corvessa::listTranslationFiles(QStringLiteral(":/qm"))), expected);
+        QCOMPARE(listing(QStringLiteral(":/qm")), expected);
     }
 };
 

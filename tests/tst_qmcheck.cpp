@@ -201,6 +201,10 @@ private Q_SLOTS:
             << "points past";
         QTest::newRow("language tag of the longest length")
             << file({ block(0xA7, QByteArray(corvessa::maxLanguageLength, 'a')) }) << "";
+        // Qt decodes every Language block, not only the last it keeps.
+        QTest::newRow("long language tag before a short one") << file(
+            { block(0xA7, QByteArray(corvessa::maxLanguageLength + 1, 'a')), block(0xA7, "ru") })
+                                                              << "language tag";
         QTest::newRow("language tag one byte longer")
             << file({ block(0xA7, QByteArray(corvessa::maxLanguageLength + 1, 'a')) })
             << "language tag";
@@ -216,6 +220,10 @@ private Q_SLOTS:
             << file({ block(0x42, hashes({ { 9, 0 }, { 3, 0 } })), block(0x69, msgs) }) << "";
         QTest::newRow("unreachable entry behind an unsorted table")
             << file({ block(0x42, hashes({ { 9, 0 }, { 3, 900 } })), block(0x69, msgs) }) << "";
+        // Qt's search for 5 lands in the middle of the run and steps back to its start.
+        QTest::newRow("unsorted table with a run of equal hashes")
+            << file({ block(0x42, hashes({ { 5, 0 }, { 5, 900 }, { 3, 0 } })), block(0x69, msgs) })
+            << "points past";
         QTest::newRow("reachable entry of an unsorted table")
             << file({ block(0x42, hashes({ { 3, 0 }, { 9, 900 }, { 5, 0 } })), block(0x69, msgs) })
             << "points past";
@@ -240,6 +248,12 @@ private Q_SLOTS:
         QTest::newRow("unknown record")
             << withMessages(QByteArray("\x09\x01")) << "damaged message";
         QTest::newRow("message without end") << withMessages(record(6, "x")) << "damaged message";
+        QTest::newRow("null length of a source text")
+            << withMessages(char(6) + u32(0xFFFFFFFF) + char(1)) << "damaged message";
+        QTest::newRow("null length of a context")
+            << withMessages(char(7) + u32(0xFFFFFFFF) + char(1)) << "damaged message";
+        QTest::newRow("null length of a comment")
+            << withMessages(char(8) + u32(0xFFFFFFFF) + char(1)) << "damaged message";
         QTest::newRow("null translation is sound")
             << withMessages(char(3) + u32(0xFFFFFFFF) + record(6, "x") + char(1)) << "";
         QTest::newRow("context table of size 0") << withContexts(u16(0)) << "size 0";
@@ -248,6 +262,8 @@ private Q_SLOTS:
             << withContexts(u16(10) + u16(1)) << "slots run past";
         QTest::newRow("context slot past the block")
             << withContexts(u16(1) + u16(100) + u16(0)) << "points past";
+        QTest::newRow("context slot at the block's end")
+            << withContexts(u16(1) + u16(1) + u16(0)) << "points past";
         QTest::newRow("open context chain")
             << withContexts(u16(1) + u16(1) + u16(0) + char(1) + "C") << "not terminated";
         QTest::newRow("terminated context chain")
@@ -267,6 +283,15 @@ private Q_SLOTS:
         QTest::newRow("dependency: null name") << withDependencies(u32(0xFFFFFFFF)) << "bad name";
         QTest::newRow("dependency: empty name") << withDependencies(u32(0)) << "bad name";
         QTest::newRow("dependency: odd length") << withDependencies(u32(3) + "abc") << "bad name";
+        QTest::newRow("dependency: a name over the longest")
+            << withDependencies(u32(2 * (corvessa::maxDependencyNameLength + 1))
+                   + utf16(QString(corvessa::maxDependencyNameLength + 1, QLatin1Char('a'))))
+            << "dependency name of";
+        QByteArray names;
+        for (int i = 0; i < corvessa::maxCatalogues; ++i)
+            names += u32(2) + utf16(QStringLiteral("a"));
+        QTest::newRow("dependency: as many names as catalogues in a tree")
+            << withDependencies(names) << "more than";
         QTest::newRow("dependency: cut short")
             << withDependencies(QByteArray("\0\0", 2)) << "truncated";
     }
@@ -314,6 +339,11 @@ private Q_SLOTS:
         QTest::newRow("damaged dependency")
             << QStringList { "a.qm=catalogue>b", "b.qm=damaged" } << "dependency b:";
         QTest::newRow("diamond") << tree({ "a=b,c", "b=d", "c=d", "d=" }) << "";
+        QTest::newRow("two Dependencies blocks add up")
+            << tree({ QStringLiteral("a=b*%1+b").arg(corvessa::maxCatalogues - 2), "b=" }) << "";
+        QTest::newRow("two Dependencies blocks over the limit")
+            << tree({ QStringLiteral("a=b*%1+b").arg(corvessa::maxCatalogues - 1), "b=" })
+            << "more than";
         QTest::newRow("a tree of as many catalogues as allowed")
             << tree({ QStringLiteral("a=b*%1").arg(corvessa::maxCatalogues - 1), "b=" }) << "";
         QTest::newRow("one catalogue more")
@@ -331,6 +361,11 @@ private Q_SLOTS:
             deep << QStringLiteral("n%1=n%2").arg(i).arg(i + 1);
         deep << QStringLiteral("n5000=");
         QTest::newRow("five thousand levels") << tree(deep) << "more than";
+        // The bound is met before the missing file at the end of the chain.
+        QStringList hundred;
+        for (int i = 0; i < 100; ++i)
+            hundred << QStringLiteral("n%1=n%2").arg(i).arg(i + 1);
+        QTest::newRow("a hundred levels to a missing file") << tree(hundred) << "more than";
         QTest::newRow("a catalogue in the resources") << tree({ "a=:/qm/corvessa_zh_CN" }) << "";
         QTest::newRow("a resource that is not there")
             << tree({ "a=:/qm/absent_zh_CN" }) << "absent";
@@ -395,6 +430,13 @@ private Q_SLOTS:
                                                                << "pipe.qm";
         QTest::newRow("nothing") << "nothing"
                                  << "";
+        QTest::newRow("cut at '.'") << "dotted.v2"
+                                    << "dotted.qm";
+        QTest::newRow("cut at '_' and then '.'") << "dotted.v2_ru"
+                                                 << "dotted.qm";
+        // QTranslator never cuts a name at its first character: ".qm" is no candidate of "_ru".
+        QTest::newRow("name that begins with '_'") << "_ru"
+                                                   << "";
     }
 
     void resolvesTheFileQtOpens()
@@ -404,7 +446,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QCOMPARE(fixturefiles::write(dir.path(),
                      { "app_en.qm=catalogue", "app_en.qm.qm=catalogue", "base.qm=catalogue",
-                         "pipe.qm=catalogue", "folder_en.qm/", "pipe_ru.qm|" }),
+                         "pipe.qm=catalogue", "folder_en.qm/", "pipe_ru.qm|", "dotted.qm=catalogue",
+                         ".qm=catalogue" }),
             QString());
         const QString path = expected.isEmpty() ? QString() : dir.filePath(expected);
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// loadLanguage() while a file is replaced or cut short at the worst moment, by the preloaded
-// file shim: right after the library opened it, and right after it learnt its size. Only the
-// bytes that were checked may be installed, and nothing may fault.
+// loadLanguage() while a file is replaced or cut short at the worst moment, by the file shim
+// linked into the test: right after the library opened it, and right after it learnt its size.
+// Only the bytes that were checked may be installed, dependencies too, and nothing may fault;
+// what is no regular file is never opened.
 
 #include "qmbytes.h"
 #include "testsupport.h"
@@ -11,10 +12,24 @@
 #include <QtCore/QTemporaryDir>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 using namespace qmbytes;
 
+extern "C" {
+void corvessa_fileshim_forget();
+const char *corvessa_fileshim_opened(int index);
+}
+
 namespace {
+
+QStringList openedPaths()
+{
+    QStringList paths;
+    for (int i = 0; const char *path = corvessa_fileshim_opened(i); ++i)
+        paths.append(QFile::decodeName(path));
+    return paths;
+}
 
 void arm(const QByteArray &action, const QString &target, const QString &source = QString())
 {
@@ -32,8 +47,7 @@ class tst_ReplacedFiles : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(dlsym(RTLD_DEFAULT, "corvessa_fileshim_active"),
-            "run with the file shim preloaded (LD_PRELOAD), as CTest does");
+        QVERIFY2(dlsym(RTLD_DEFAULT, "corvessa_fileshim_active"), "the file shim is not linked in");
         m_sound = readAll(fixturePath("plural_ru.qm"));
         QVERIFY(!m_sound.isEmpty());
         m_events.reset(new LanguageChangeCounter);
@@ -75,6 +89,55 @@ private Q_SLOTS:
         m_lan->loadLanguage(QStringLiteral("ru"), dir.path());
         QCOMPARE(QFileInfo(target).size(), qint64(40));
         QCOMPARE(m_events->take(), 0);
+    }
+
+    // A dependency is swapped for one that depends on itself right after the library opened
+    // it: Qt, opening it again by its path, would recurse until the stack overflows. The
+    // library hands Qt the bytes it checked.
+    void dependencyReplacedAfterTheOpen()
+    {
+        QTemporaryDir dir;
+        const QString dependency = dir.filePath(QStringLiteral("plural.qm"));
+        const QString evil = dir.filePath(QStringLiteral("evil"));
+        QVERIFY(writeFile(dependency, m_sound));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("meta_ru.qm")),
+            minimal() + block(0x96, u32(12) + utf16(QStringLiteral("plural")))));
+        const QByteArray selfDependent
+            = minimal() + block(0x96, u32(12) + utf16(QStringLiteral("plural")));
+        QVERIFY(writeFile(evil, selfDependent));
+        arm("swap", dependency, evil);
+        m_lan->loadLanguage(QStringLiteral("ru"), dir.path());
+        QVERIFY2(!QFileInfo::exists(evil), "the shim did not replace the file");
+        QCOMPARE(m_events->take(), 1);
+        QCOMPARE(QCoreApplication::translate("Files", "Open", "verb"), QStringLiteral("Открыть"));
+    }
+
+    // Devices, FIFOs and sockets are looked at, as Qt looks at a candidate, and never opened:
+    // opening one can have effects (a terminal allocated, a serial line's DTR raised).
+    void noFileOfAnotherTypeIsOpened()
+    {
+        QTemporaryDir dir;
+        QVERIFY(
+            ::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.qm"))).constData(), 0600)
+            == 0);
+        QVERIFY(::mkfifo(
+                    QFile::encodeName(dir.filePath(QStringLiteral("fifo_ru.qm"))).constData(), 0600)
+            == 0);
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("meta_ru.qm")),
+            minimal() + block(0x96, u32(8) + utf16(QStringLiteral("pipe")))));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("device_ru.qm")),
+            minimal() + block(0x96, u32(18) + utf16(QStringLiteral("/dev/null")))));
+        corvessa_fileshim_forget();
+        m_lan->loadLanguage(QStringLiteral("ru"), dir.path());
+        const QStringList opened = openedPaths();
+        QCOMPARE(m_events->take(), 0);
+        QVERIFY(opened.contains(dir.filePath(QStringLiteral("meta_ru.qm"))));
+        for (const QString &path : opened) {
+            QVERIFY2(!path.endsWith(QLatin1String("pipe.qm"))
+                    && !path.endsWith(QLatin1String("fifo_ru.qm"))
+                    && !path.startsWith(QLatin1String("/dev/")),
+                qPrintable(path));
+        }
     }
 
 private:

@@ -81,7 +81,7 @@ void printMap(const QMap<QString, QString> &map)
 void printRegistry()
 {
     out() << "loadAllLanguage() filed these files of :/qm\n";
-    const corvessa::LoadPlan plan = corvessa::planLoad(QStringLiteral(":/qm"), QString());
+    const corvessa::LoadPlan plan = corvessa::planLoad(QStringLiteral(":/qm"), QString(), true);
     for (const corvessa::PlannedFile &file : plan.files) {
         out() << "  " << padded(file.fileName, 20) << "-> " << corvessa::registryKey(file.fileName)
               << '\n';
@@ -137,7 +137,7 @@ int tryDirectory(QCorvessa *lan, const QString &dirPath, const QString &key, con
     }
     const QString directory = QDir(dirPath).absolutePath();
     const QString suffix = lan->getCurrentSuffixByLan(key);
-    const corvessa::LoadPlan plan = corvessa::planLoad(directory, suffix);
+    const corvessa::LoadPlan plan = corvessa::planLoad(directory, suffix, true);
     if (plan.files.isEmpty()) {
         err() << "corvessa-demo: no .qm files in " << directory << '\n';
         return 1;

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// A preloaded shim that changes a file at the worst moment, so that tests can show what the
-// library does when a file is replaced or cut short while it loads it. Armed through the
-// environment, read at every call:
+// A shim, linked into a test, whose open() and fstat() stand in for the C library's in the
+// whole process: it changes a file at the worst moment, so that the test can show what the
+// library does when a file is replaced or cut short while it loads it, and it notes every
+// path opened. Armed through the environment, read at every call:
 //   CORVESSA_SHIM_TARGET  the path to watch
 //   CORVESSA_SHIM_ACTION  "swap": right after the first open of the target succeeds, rename
 //                         CORVESSA_SHIM_SOURCE over it;
 //                         "truncate": right after the first fstat of a descriptor opened on
 //                         the target, cut the file to 40 bytes.
-// Each action happens once per target.
+// Each action happens once per target. corvessa_fileshim_opened() gives the paths opened since
+// corvessa_fileshim_forget().
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -22,6 +24,9 @@
 namespace {
 
 char armedFor[4096];
+constexpr int maxNoted = 4096;
+char noted[maxNoted][256];
+int notedCount = 0;
 bool done = false;
 int watchedFd = -1;
 
@@ -45,6 +50,8 @@ const char *target()
 
 void opened(const char *path, int fd)
 {
+    if (fd >= 0 && notedCount < maxNoted)
+        std::snprintf(noted[notedCount++], sizeof noted[0], "%s", path);
     const char *watched = target();
     if (fd < 0 || done || !*watched || std::strcmp(path, watched) != 0)
         return;
@@ -79,6 +86,17 @@ mode_t modeOf(int flags, va_list args)
 extern "C" {
 
 __attribute__((visibility("default"))) int corvessa_fileshim_active = 1;
+
+__attribute__((visibility("default"))) void corvessa_fileshim_forget()
+{
+    notedCount = 0;
+}
+
+// The index-th path opened since the last forget, or null.
+__attribute__((visibility("default"))) const char *corvessa_fileshim_opened(int index)
+{
+    return index >= 0 && index < notedCount ? noted[index] : nullptr;
+}
 
 __attribute__((visibility("default"))) int open(const char *path, int flags, ...)
 {

@@ -10,6 +10,7 @@
 //   contents: empty            no bytes
 //             catalogue        a sound catalogue of one message (qmbytes::minimal())
 //             catalogue>a,b*3  the same, depending on a and on b three times over
+//             catalogue>a+b    the same, with two Dependencies blocks, of a and of b
 //             damaged          a catalogue cut short by a byte
 //             qm:fixture       a copy of the fixture catalogue fixture.qm the build compiles
 //             src:file         a copy of tests/fixtures/file
@@ -44,15 +45,19 @@ inline QByteArray contents(const QString &what)
         return minimal();
     if (!what.startsWith(QLatin1String("catalogue>")))
         return QByteArray();
-    QByteArray names;
-    for (const QString &item : what.mid(10).split(QLatin1Char(','))) {
-        const QString name = item.section(QLatin1Char('*'), 0, 0);
-        const int times
-            = item.contains(QLatin1Char('*')) ? item.section(QLatin1Char('*'), 1).toInt() : 1;
-        for (int i = 0; i < times; ++i)
-            names += u32(quint32(name.size() * 2)) + utf16(name);
+    QByteArray bytes = minimal();
+    for (const QString &list : what.mid(10).split(QLatin1Char('+'))) {
+        QByteArray names;
+        for (const QString &item : list.split(QLatin1Char(','))) {
+            const QString name = item.section(QLatin1Char('*'), 0, 0);
+            const int times
+                = item.contains(QLatin1Char('*')) ? item.section(QLatin1Char('*'), 1).toInt() : 1;
+            for (int i = 0; i < times; ++i)
+                names += u32(quint32(name.size() * 2)) + utf16(name);
+        }
+        bytes += block(0x96, names);
     }
-    return minimal() + block(0x96, names);
+    return bytes;
 }
 
 // Writes each entry into dir; returns the first entry it could not write, or an empty string.

@@ -5,6 +5,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
+#include <QtCore/QStringList>
 #include <QtCore/QTranslator>
 
 #include <initializer_list>
@@ -115,6 +116,91 @@ inline void exercise(QTranslator &translator)
     translator.isEmpty();
     translator.language();
     QCoreApplication::removeTranslator(&translator);
+}
+
+struct Message
+{
+    QByteArray context, source, comment;
+};
+
+inline quint32 readU32(const uchar *p)
+{
+    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+}
+
+// The context, source and comment of every hash entry's message, read with bounds checks of
+// their own, so that a harness or test never trusts what it feeds to Qt.
+inline QList<Message> messagesOf(const uchar *data, size_t size)
+{
+    const uchar *hashes = nullptr, *messages = nullptr;
+    size_t hashesSize = 0, messagesSize = 0;
+    for (size_t at = 16; at + 5 <= size;) {
+        const quint32 length = readU32(data + at + 1);
+        if (length > size - at - 5)
+            break;
+        if (data[at] == 0x42) {
+            hashes = data + at + 5;
+            hashesSize = length;
+        } else if (data[at] == 0x69) {
+            messages = data + at + 5;
+            messagesSize = length;
+        }
+        at += 5 + length;
+    }
+    QList<Message> found;
+    for (size_t entry = 0; hashes && messages && entry + 8 <= hashesSize; entry += 8) {
+        Message m;
+        for (size_t at = readU32(hashes + entry + 4); at < messagesSize;) {
+            const uchar tag = messages[at++];
+            if (tag == 1) {
+                found.append(m);
+                break;
+            }
+            if (at + 4 > messagesSize)
+                break;
+            const quint32 length = readU32(messages + at);
+            at += 4;
+            if (tag == 5)
+                continue;
+            if (length == 0xFFFFFFFFu && tag == 3)
+                continue;
+            if (length > messagesSize - at)
+                break;
+            const QByteArray text(reinterpret_cast<const char *>(messages + at), int(length));
+            if (tag == 6)
+                m.source = text;
+            else if (tag == 7)
+                m.context = text;
+            else if (tag == 8)
+                m.comment = text;
+            at += length;
+        }
+    }
+    return found;
+}
+
+// The names of the catalogues a file depends on, in order, every Dependencies block's.
+inline QStringList dependenciesOf(const uchar *data, size_t size)
+{
+    QStringList names;
+    for (size_t at = 16; at + 5 <= size;) {
+        const quint32 length = readU32(data + at + 1);
+        if (data[at] == 0 || length == 0 || length > size - at - 5)
+            break;
+        for (size_t pos = at + 5; data[at] == 0x96 && pos + 4 <= at + 5 + length;) {
+            const quint32 bytes = readU32(data + pos);
+            pos += 4;
+            if (bytes == 0xFFFFFFFFu || bytes > at + 5 + length - pos)
+                break;
+            QString name;
+            for (quint32 i = 0; i + 1 < bytes; i += 2)
+                name += QChar(ushort(data[pos + i] << 8 | data[pos + i + 1]));
+            names.append(name);
+            pos += bytes;
+        }
+        at += 5 + length;
+    }
+    return names;
 }
 
 } // namespace qmbytes

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// Translators for the files a load plan installs from disk, Qt reading every byte from memory
+// the library checked. Private: not installed.
+#ifndef CORVESSA_TREETRANSLATOR_P_H
+#define CORVESSA_TREETRANSLATOR_P_H
+
+#include "loadplan_p.h"
+#include "qmcheck_p.h"
+
+#include <QtCore/QTranslator>
+
+#include <memory>
+#include <vector>
+
+namespace corvessa {
+
+// One catalogue of a tree below a translator: a QTranslator of its bytes, without dependencies
+// of its own, and the catalogues it depends on.
+struct CatalogueNode
+{
+    QByteArray bytes;
+    QSharedPointer<const FileMapping> mapping;
+    Layout layout;
+    std::unique_ptr<QTranslator> translator;
+    // In Qt's order, repeats kept; the catalogues below live as long as one above them.
+    std::vector<QSharedPointer<const CatalogueNode>> dependencies;
+};
+
+// A translator of a checked catalogue and the tree below it. Qt reads the catalogue's bytes,
+// kept here, and this translator asks the catalogues of its dependencies itself, each loaded
+// from bytes that were checked: Qt would open them by their paths, after the check. What a
+// host observes is what QTranslator::load(name, directory) gives: the same translations,
+// language(), isEmpty() and so the same language change when it is installed. Its filePath()
+// is empty.
+class TreeTranslator : public QTranslator
+{
+public:
+    TreeTranslator(const PlannedCatalogue &catalogue, const QString &directory,
+        std::vector<QSharedPointer<const CatalogueNode>> dependencies);
+    ~TreeTranslator() override;
+    Q_DISABLE_COPY(TreeTranslator)
+
+    // Whether Qt loaded the catalogue's bytes.
+    bool isLoaded() const { return m_loaded; }
+
+    QString translate(const char *context, const char *sourceText,
+        const char *disambiguation = nullptr, int n = -1) const override;
+    bool isEmpty() const override;
+
+private:
+    const QByteArray m_bytes;
+    const QSharedPointer<const FileMapping> m_mapping;
+    const Layout m_layout;
+    const std::vector<QSharedPointer<const CatalogueNode>> m_dependencies;
+    bool m_loaded = false;
+};
+
+// The translators of a plan, each distinct file's catalogue made once for all of them.
+class PlanTranslators
+{
+public:
+    explicit PlanTranslators(const LoadPlan &plan);
+    // The translator of plan.files[index], which the plan installs; null if Qt cannot load it,
+    // as when memory runs out.
+    QTranslator *make(int index);
+
+private:
+    QSharedPointer<const CatalogueNode> node(int catalogue);
+
+    const LoadPlan &m_plan;
+    std::vector<QSharedPointer<const CatalogueNode>> m_nodes;
+};
+
+} // namespace corvessa
+
+#endif // CORVESSA_TREETRANSLATOR_P_H

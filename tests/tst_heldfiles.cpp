@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// Which way a loaded file's bytes are held. A file that root alone can change (owned by root,
+// writable by no one else, in directories that root alone can change or that are sticky) and
+// that Qt reads as it is, is mapped read-only: package managers replace such files by renaming,
+// never in place, so the mapping keeps the bytes that were checked. Every other file is read
+// into a private copy. The process must not be root itself, so the test runs a child as an
+// unprivileged user and reads, in /proc/self/maps, which files it maps.
+
+#include "fixturefiles.h"
+#include "testsupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+
+#include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const uid_t nobody = 65534;
+
+bool own(const QString &path, uid_t owner, mode_t mode)
+{
+    const QByteArray native = QFile::encodeName(path);
+    return ::lchown(native.constData(), owner, owner) == 0
+        && (QFileInfo(path).isSymLink() || ::chmod(native.constData(), mode) == 0);
+}
+
+// In the child: loads each directory for ru and prints the files of root it maps, then the
+// text that answers Fixture/whoami.
+int loadAndPrintMappings(const QString &root)
+{
+    QCorvessa *lan = QCorvessa::self();
+    for (const QString &dir : { QString(), QStringLiteral("/open"), QStringLiteral("/sticky") })
+        lan->loadLanguage(QStringLiteral("ru"), root + dir);
+    const QStringList maps
+        = QString::fromUtf8(readAll(QStringLiteral("/proc/self/maps"))).split(QLatin1Char('\n'));
+    QStringList mapped;
+    for (const QString &line : maps) {
+        const int at = line.indexOf(root);
+        if (at >= 0 && !mapped.contains(line.mid(at + root.size() + 1)))
+            mapped.append(line.mid(at + root.size() + 1));
+    }
+    mapped.sort();
+    std::printf("%s\n%s\n", qPrintable(mapped.join(QLatin1Char(' '))),
+        qPrintable(QCoreApplication::translate("Files", "Open", "verb")));
+    return 0;
+}
+
+} // namespace
+
+class tst_HeldFiles : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void mappedOnlyWhatRootAloneCanChange()
+    {
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (::geteuid() != 0 || setpriv.isEmpty())
+            QSKIP("needs root, to make files of root's and of another user's, and setpriv");
+        QTemporaryDir scratch(QStringLiteral("/tmp/corvessa-held-XXXXXX"));
+        QVERIFY(scratch.isValid());
+        const QString root = scratch.path();
+        QCOMPARE(fixturefiles::write(root,
+                     { "root_ru.qm=qm:plural_ru", "user_ru.qm=qm:plural_ru",
+                         "writable_ru.qm=qm:plural_ru", "meta_ru.qm=catalogue>plural",
+                         "plural.qm=qm:plural_ru", "linked.qm=qm:plural_ru",
+                         "link_ru.qm->linked.qm", "open/", "sticky/",
+                         "open/inopen_ru.qm=qm:plural_ru", "sticky/insticky_ru.qm=qm:plural_ru" }),
+            QString());
+        QVERIFY(own(root, 0, 0755));
+        QVERIFY(own(root + QStringLiteral("/user_ru.qm"), nobody, 0644));
+        QVERIFY(own(root + QStringLiteral("/writable_ru.qm"), 0, 0666));
+        QVERIFY(own(root + QStringLiteral("/open"), 0, 0777));
+        QVERIFY(own(root + QStringLiteral("/sticky"), 0, 01777));
+
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("CORVESSA_HELD_FILES"), root);
+        child.setProcessEnvironment(environment);
+        child.start(setpriv,
+            { QStringLiteral("--reuid=%1").arg(nobody), QStringLiteral("--regid=%1").arg(nobody),
+                QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath() });
+        QVERIFY(child.waitForFinished());
+        QCOMPARE(child.exitCode(), 0);
+        const QStringList lines
+            = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
+        // Root's own files in root's directories, a dependency of root's too; not a file of
+        // another user's, one others may write, one with dependencies (its copy holds them
+        // out), one reached through a link, nor one in a directory others may write.
+        QCOMPARE(lines.value(0), QStringLiteral("plural.qm root_ru.qm sticky/insticky_ru.qm"));
+        // What the mapped files say is read.
+        QCOMPARE(lines.value(1), QStringLiteral("Открыть"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("CORVESSA_HELD_FILES"))
+        return loadAndPrintMappings(qEnvironmentVariable("CORVESSA_HELD_FILES"));
+    tst_HeldFiles test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_heldfiles.moc"
