@@ -37,9 +37,11 @@ QCorvessa *QCorvessa::self()
         return instance;
 
     QMutexLocker locker(&m_mutex);
-    if (!m_self)
+    // Atomic under the lock too: a thread that finds another's instance here synchronizes
+    // with the store that published it, whatever the lock's own implementation shows.
+    if (!loadInstance(&m_self))
         storeInstance(&m_self, new QCorvessa(nullptr));
-    return m_self;
+    return loadInstance(&m_self);
 }
 
 QCorvessa::QCorvessa(QObject *parent)
