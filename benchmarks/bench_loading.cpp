@@ -1,7 +1,14 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Loading: loadAllLanguage() over N resource files, loadLanguage() from resources and from
-// disk, the structure check, and the heap each translator keeps. Every bare loop makes the
-// same Qt calls as the library, in the same order, written out by hand as a host would.
+// disk, the listing, the structure check, and the heap each translator keeps. Beside the
+// library ("lib"), each disk row has
+//   bare      the same Qt calls as the library's interface names, written out by hand: QDir's
+//             listing sorted by time, QTranslator::load(name, dir), install;
+//   nameorder a host that lists in name order and loads by path, checking and sorting nothing;
+//   floor     the least work for the same result: the directory's entries, open/fstat/read/
+//             close for the matching names only, the same sort by wall-clock time,
+//             QTranslator::load(data, len, dir), install.
+// The rows run with TZ=UTC, but for the listing's row of a desktop, where TZ is unset.
 
 #include "benchsupport.h"
 #include "fileaccess_p.h"
@@ -17,11 +24,29 @@
 #include <QtCore/QMap>
 #include <QtCore/QTemporaryDir>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int messagesPerFile = 300;
+
+void useTimeZone(const char *zone)
+{
+    if (zone)
+        ::setenv("TZ", zone, 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+}
 
 // ":/qm" with N files app<i>_<suffix>.qm spread over the five suffixes, made once per process.
 void registerFiles(int count)
@@ -39,39 +64,56 @@ void registerFiles(int count)
     bench::registerResourceFolder(collection);
 }
 
-// The same N files in a scratch directory on disk.
-QString diskFiles(int count)
+// A scratch directory on disk, made once per process: N files as in the resources, and,
+// with junk, as many other .qm entries that no load for ru takes.
+QString diskFiles(int count, int junk = 0)
 {
     static std::unique_ptr<QTemporaryDir> dir;
     if (!dir) {
         dir.reset(new QTemporaryDir);
         const QByteArray contents = bench::catalogue(messagesPerFile);
-        for (int i = 0; i < count; ++i) {
-            QFile file(dir->filePath(
-                QStringLiteral("app%1_%2.qm").arg(i).arg(QLatin1String(bench::suffix(i)))));
+        const auto write = [](const QString &path, const QByteArray &bytes) {
+            QFile file(path);
             file.open(QIODevice::WriteOnly);
-            file.write(contents);
-        }
+            file.write(bytes);
+        };
+        for (int i = 0; i < count; ++i)
+            write(dir->filePath(
+                      QStringLiteral("app%1_%2.qm").arg(i).arg(QLatin1String(bench::suffix(i)))),
+                contents);
+        for (int i = 0; i < junk; ++i)
+            write(dir->filePath(QStringLiteral("other%1_de.qm").arg(i)), QByteArray());
     }
-    return dir->path();
+    return QDir(dir->path()).absolutePath();
 }
 
-// The bare calls: list the directory as the library does, ...
-QFileInfoList listTranslations(const QString &path, QString *absolutePath)
+// Qt's own catalogues as Debian installs them: real files, real sizes.
+QString qtTranslations()
+{
+#if QT_VERSION_MAJOR >= 6
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#else
+    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
+}
+
+// The bare calls: list the directory as the library's interface says, ...
+QFileInfoList listTranslations(const QString &path, QString *absolutePath, QDir::SortFlags sort)
 {
     QDir dir;
     dir.setPath(path);
     *absolutePath = dir.absolutePath();
     qDebug() << *absolutePath;
     return dir.entryInfoList(
-        QStringList(QStringLiteral("*.qm")), QDir::Files | QDir::NoDotAndDotDot, QDir::Time);
+        QStringList(QStringLiteral("*.qm")), QDir::Files | QDir::NoDotAndDotDot, sort);
 }
 
 // ... load every file into a registry keyed by its last '_' part, installing and removing each, ...
 void bareLoadAll(QMap<QString, QList<QTranslator *>> &registry)
 {
     QString absolutePath;
-    for (const QFileInfo &entry : listTranslations(QStringLiteral(":/qm"), &absolutePath)) {
+    for (const QFileInfo &entry :
+        listTranslations(QStringLiteral(":/qm"), &absolutePath, QDir::Time)) {
         auto *translator = new QTranslator(nullptr);
         if (!translator->load(entry.fileName(), absolutePath, QString(), QString())) {
             delete translator;
@@ -84,19 +126,14 @@ void bareLoadAll(QMap<QString, QList<QTranslator *>> &registry)
     }
 }
 
-// ... or install every file whose name holds the suffix, optionally reading its bytes once.
-void bareLoadLanguage(const QString &suffix, const QString &path, bool readBytes)
+// ... or install every file whose name holds the suffix, listed by time or by name.
+void bareLoadLanguage(const QString &suffix, const QString &path, QDir::SortFlags sort)
 {
     QString absolutePath;
-    for (const QFileInfo &entry : listTranslations(path, &absolutePath)) {
+    for (const QFileInfo &entry : listTranslations(path, &absolutePath, sort)) {
         const QString fileName = entry.fileName();
         if (fileName.indexOf(suffix, 0, Qt::CaseInsensitive) == -1)
             continue;
-        if (readBytes) {
-            QFile file(entry.absoluteFilePath());
-            file.open(QIODevice::ReadOnly);
-            benchmark::DoNotOptimize(file.readAll());
-        }
         auto *translator = new QTranslator(nullptr);
         if (translator->load(fileName, absolutePath, QString(), QString()))
             QCoreApplication::installTranslator(translator);
@@ -105,9 +142,63 @@ void bareLoadLanguage(const QString &suffix, const QString &path, bool readBytes
     }
 }
 
-void loadAllLib(benchmark::State &state, int count)
+// The floor: what no load for the same result can leave out. The bytes stay as long as the
+// translators that read them, until the iteration's translators go.
+std::vector<std::unique_ptr<char[]>> floorBytes;
+
+void floorLoadLanguage(const QByteArray &suffix, const QString &path)
 {
-    registerFiles(count);
+    qDebug() << path;
+    const QByteArray native = QFile::encodeName(path);
+    const int dirfd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = ::fdopendir(::dup(dirfd));
+    struct Entry
+    {
+        qint64 wallClock;
+        QString name;
+    };
+    std::vector<Entry> entries;
+    while (const struct dirent *entry = ::readdir(dir)) {
+        const size_t length = std::strlen(entry->d_name);
+        if (length < 3 || entry->d_name[0] == '.'
+            || ::strcasecmp(entry->d_name + length - 3, ".qm") != 0
+            || !::strcasestr(entry->d_name, suffix.constData()))
+            continue;
+        struct stat status;
+        if (::fstatat(dirfd, entry->d_name, &status, 0) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        struct tm local;
+        ::localtime_r(&status.st_mtim.tv_sec, &local);
+        entries.push_back({ (qint64(status.st_mtim.tv_sec) + local.tm_gmtoff) * 1000
+                + status.st_mtim.tv_nsec / 1000000,
+            QFile::decodeName(entry->d_name) });
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        return a.wallClock != b.wallClock ? a.wallClock > b.wallClock : a.name < b.name;
+    });
+    for (const Entry &entry : entries) {
+        const int fd
+            = ::openat(dirfd, QFile::encodeName(entry.name).constData(), O_RDONLY | O_CLOEXEC);
+        struct stat status;
+        ::fstat(fd, &status);
+        std::unique_ptr<char[]> bytes(new char[size_t(status.st_size)]);
+        const ssize_t n = ::read(fd, bytes.get(), size_t(status.st_size));
+        ::close(fd);
+        auto *translator = new QTranslator(nullptr);
+        if (translator->load(reinterpret_cast<const uchar *>(bytes.get()), int(n), path)) {
+            QCoreApplication::installTranslator(translator);
+            floorBytes.push_back(std::move(bytes));
+        } else {
+            delete translator;
+        }
+    }
+    ::close(dirfd);
+}
+
+// loadAllLanguage() on a fresh manager each time, over the ":/qm" registered already.
+void repeatLoadAll(benchmark::State &state)
+{
     QCorvessa *lan = QCorvessa::self();
     // Qt's first listing of a folder and first load cost more than later ones: one run each
     // side before the timing.
@@ -121,6 +212,12 @@ void loadAllLib(benchmark::State &state, int count)
         lan = QCorvessa::self();
         state.ResumeTiming();
     }
+}
+
+void loadAllLib(benchmark::State &state, int count)
+{
+    registerFiles(count);
+    repeatLoadAll(state);
 }
 
 void loadAllBare(benchmark::State &state, int count)
@@ -143,32 +240,41 @@ void loadAllBare(benchmark::State &state, int count)
 }
 
 // loadLanguage() keeps what it installs for the life of the process; between iterations the
-// translators of the last call are removed and deleted, for the library and the bare loop
-// alike, so that every call meets the same application.
+// translators of the last call are removed and deleted, on every side alike, so that every
+// call meets the same application.
 template <typename Load> void repeatLoad(benchmark::State &state, Load load)
 {
+    useTimeZone("UTC");
     bench::trackInstalledTranslators(true);
     load();
     bench::deleteTrackedTranslators();
+    floorBytes.clear();
     for (auto _ : state) {
         load();
         state.PauseTiming();
         bench::deleteTrackedTranslators();
+        floorBytes.clear();
         state.ResumeTiming();
     }
     bench::trackInstalledTranslators(false);
 }
 
-void loadLanguageLib(benchmark::State &state, const QString &dir)
+enum class Side { Library, Bare, NameOrder, Floor };
+
+void loadLanguage(benchmark::State &state, Side side, const QString &dir)
 {
     QCorvessa *lan = QCorvessa::self();
-    repeatLoad(state, [lan, &dir] { lan->loadLanguage(QStringLiteral("ru"), dir); });
-}
-
-void loadLanguageBare(benchmark::State &state, const QString &dir, bool readBytes)
-{
-    repeatLoad(
-        state, [&dir, readBytes] { bareLoadLanguage(QStringLiteral("ru"), dir, readBytes); });
+    const QString ru = QStringLiteral("ru");
+    switch (side) {
+    case Side::Library:
+        return repeatLoad(state, [&] { lan->loadLanguage(ru, dir); });
+    case Side::Bare:
+        return repeatLoad(state, [&] { bareLoadLanguage(ru, dir, QDir::Time); });
+    case Side::NameOrder:
+        return repeatLoad(state, [&] { bareLoadLanguage(ru, dir, QDir::Name); });
+    case Side::Floor:
+        return repeatLoad(state, [&] { floorLoadLanguage("ru", dir); });
+    }
 }
 
 // A large catalogue on disk, for the rate of the structure check beside the bare load.
@@ -206,7 +312,8 @@ void checkBare(benchmark::State &state)
 }
 
 // Heap bytes that each translator keeps, loaded through the library from ":/qm" (in place, no
-// copy of the file) and from disk (the bytes that were checked, which the translator keeps).
+// copy of the file) and from disk (a copy of the bytes that were checked, for a file that
+// others than root can change, which is every file when the process is root).
 void heapResource(benchmark::State &state)
 {
     constexpr int count = 100;
@@ -246,92 +353,124 @@ void heapDisk(benchmark::State &state)
     state.counters["file_bytes"] = bench::catalogue(messagesPerFile).size();
 }
 
-// The listing loadLanguage() makes of a disk directory, beside QDir's own sort by time.
-void listingLib(benchmark::State &state, int count)
+// The listing loadLanguage() makes of a disk directory for a language, beside QDir's own sort
+// by time, with TZ set and, as on a desktop, not.
+void listing(benchmark::State &state, bool lib, int count, const char *zone)
 {
-    const QString dir = QDir(diskFiles(count)).absolutePath();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(corvessa::LoadFiles(dir).list(QString(), true));
-}
-
-void listingBare(benchmark::State &state, int count)
-{
-    const QString dir = QDir(diskFiles(count)).absolutePath();
+    const QString dir = diskFiles(count);
+    useTimeZone(zone);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(QDir(dir).entryInfoList(
-            QStringList(QStringLiteral("*.qm")), QDir::Files | QDir::NoDotAndDotDot, QDir::Time));
+        if (lib) {
+            benchmark::DoNotOptimize(corvessa::LoadFiles(dir).list(QStringLiteral("ru"), false));
+        } else {
+            benchmark::DoNotOptimize(QDir(dir).entryInfoList(QStringList(QStringLiteral("*.qm")),
+                QDir::Files | QDir::NoDotAndDotDot, QDir::Time));
+        }
     }
 }
 
-// Qt's own catalogues as Debian installs them: real files, real sizes, for one language.
-QString qtTranslations()
+// A host's real catalogues with Qt's qtbase ones, as the translations helper compiles them
+// (completed) and as lrelease and Qt ship them: what loadAllLanguage() costs, and the bytes
+// in ":/qm".
+void realCatalogues(benchmark::State &state, bool completed)
 {
-#if QT_VERSION_MAJOR >= 6
-    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-#else
-    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
-#endif
+    rccbytes::Collection collection;
+    qint64 bytes = 0;
+    const auto add = [&](const QString &dir, const QStringList &names) {
+        for (const QString &name : names) {
+            QFile file(dir + QLatin1Char('/') + name);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray contents = file.readAll();
+            bytes += contents.size();
+            collection.addFile(QStringLiteral("qm/") + name, contents);
+        }
+    };
+    const QStringList qm { QStringLiteral("*.qm") };
+    if (completed) {
+        add(QStringLiteral(CORVESSA_BENCH_COMPLETED),
+            QDir(QStringLiteral(CORVESSA_BENCH_COMPLETED)).entryList(qm));
+        add(QStringLiteral(CORVESSA_BENCH_COMPLETED "/qt"),
+            QDir(QStringLiteral(CORVESSA_BENCH_COMPLETED "/qt")).entryList(qm));
+    } else {
+        add(QStringLiteral(CORVESSA_BENCH_PLAIN),
+            QDir(QStringLiteral(CORVESSA_BENCH_PLAIN)).entryList(qm));
+        add(qtTranslations(),
+            { QStringLiteral("qtbase_zh_CN.qm"), QStringLiteral("qtbase_ru.qm"),
+                QStringLiteral("qtbase_pt_BR.qm"), QStringLiteral("qtbase_en.qm") });
+    }
+    bench::registerResourceFolder(collection);
+    repeatLoadAll(state);
+    state.counters["bytes_in_qm"] = double(bytes);
 }
 
 const bool registered = [] {
+    const auto disk = [](benchmark::State &state, Side side, int count, int junk) {
+        loadLanguage(state, side, diskFiles(count, junk));
+    };
+    const std::pair<const char *, Side> sides[] = { { "lib", Side::Library },
+        { "bare", Side::Bare }, { "nameorder", Side::NameOrder }, { "floor", Side::Floor } };
     for (int count : { 10, 100, 1000 }) {
         const QByteArray n = QByteArray::number(count);
         benchmark::RegisterBenchmark(("loadAllLanguage/lib/" + n).constData(), loadAllLib, count)
             ->UseRealTime();
         benchmark::RegisterBenchmark(("loadAllLanguage/bare/" + n).constData(), loadAllBare, count)
             ->UseRealTime();
-
         const auto resource = [count](benchmark::State &state, bool lib) {
             registerFiles(count);
-            if (lib)
-                loadLanguageLib(state, QStringLiteral(":/qm"));
-            else
-                loadLanguageBare(state, QStringLiteral(":/qm"), false);
+            loadLanguage(state, lib ? Side::Library : Side::Bare, QStringLiteral(":/qm"));
         };
         benchmark::RegisterBenchmark(("loadLanguage.resource/lib/" + n).constData(), resource, true)
             ->UseRealTime();
         benchmark::RegisterBenchmark(
             ("loadLanguage.resource/bare/" + n).constData(), resource, false)
             ->UseRealTime();
-
-        const auto disk = [count](benchmark::State &state, int variant) {
-            const QString dir = diskFiles(count);
-            if (variant == 0)
-                loadLanguageLib(state, dir);
-            else
-                loadLanguageBare(state, dir, variant == 2);
-        };
-        benchmark::RegisterBenchmark(("loadLanguage.disk/lib/" + n).constData(), disk, 0)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("loadLanguage.disk/bare/" + n).constData(), disk, 1)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("loadLanguage.disk/bare+read/" + n).constData(), disk, 2)
+        for (const auto &side : sides) {
+            benchmark::RegisterBenchmark(
+                ("loadLanguage.disk/" + QByteArray(side.first) + '/' + n).constData(), disk,
+                side.second, count, 0)
+                ->UseRealTime();
+        }
+        for (const auto &zone : { std::pair<const char *, const char *> { "listing.disk", "UTC" },
+                 std::pair<const char *, const char *> { "listing.desktop", nullptr } }) {
+            for (bool lib : { true, false }) {
+                benchmark::RegisterBenchmark(
+                    (QByteArray(zone.first) + (lib ? "/lib/" : "/bare/") + n).constData(), listing,
+                    lib, count, zone.second)
+                    ->UseRealTime();
+            }
+        }
+    }
+    // 10,000 .qm entries, of which 10 are loaded.
+    for (const auto &side : sides) {
+        benchmark::RegisterBenchmark(
+            ("loadLanguage.sparse/" + QByteArray(side.first) + "/10000").constData(), disk,
+            side.second, 50, 9950)
             ->UseRealTime();
     }
-    for (int count : { 10, 100, 1000 }) {
-        const QByteArray n = QByteArray::number(count);
-        benchmark::RegisterBenchmark(("listing.disk/lib/" + n).constData(), listingLib, count)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("listing.disk/bare/" + n).constData(), listingBare, count)
-            ->UseRealTime();
-    }
-    const auto debian = [](benchmark::State &state, bool lib) {
+    const auto debian = [](benchmark::State &state, Side side) {
         const QString dir = qtTranslations();
         if (!QFileInfo::exists(dir + QStringLiteral("/qtbase_ru.qm"))) {
             state.SkipWithError("Qt's translations are not installed");
             return;
         }
-        if (lib)
-            loadLanguageLib(state, dir);
-        else
-            loadLanguageBare(state, dir, false);
+        loadLanguage(state, side, dir);
     };
-    benchmark::RegisterBenchmark("loadLanguage.qtCatalogues/lib/ru", debian, true)->UseRealTime();
-    benchmark::RegisterBenchmark("loadLanguage.qtCatalogues/bare/ru", debian, false)->UseRealTime();
+    for (const auto &side : sides) {
+        benchmark::RegisterBenchmark(
+            ("loadLanguage.qtCatalogues/" + QByteArray(side.first) + "/ru").constData(), debian,
+            side.second)
+            ->UseRealTime();
+    }
     benchmark::RegisterBenchmark("structureCheck/lib/1.5MB", checkLib)->UseRealTime();
     benchmark::RegisterBenchmark("structureCheck/bare/1.5MB", checkBare)->UseRealTime();
     benchmark::RegisterBenchmark("heap.resource/lib/100", heapResource)->Iterations(3);
     benchmark::RegisterBenchmark("heap.disk/lib/100", heapDisk)->Iterations(3);
+    benchmark::RegisterBenchmark("loadAllLanguage.realCatalogues/lib/widgets", realCatalogues, true)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(
+        "loadAllLanguage.realCatalogues/today/widgets", realCatalogues, false)
+        ->UseRealTime();
     return true;
 }();
 

@@ -26,6 +26,7 @@
 
 #include <cstring>
 
+#include <malloc.h>
 #include <sched.h>
 
 namespace {
@@ -171,6 +172,11 @@ int main(int argc, char **argv)
     CPU_ZERO(&cpus);
     CPU_SET(sched_getcpu(), &cpus);
     sched_setaffinity(0, sizeof cpus, &cpus);
+
+    // The heap keeps what it was given: freed memory is not handed back to the system between
+    // iterations, so no side's time depends on which one last faulted the pages in.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
 
     benchmark::Initialize(&argc, argv);
     QCoreApplication app(argc, argv);

@@ -145,6 +145,9 @@ struct LoadFiles::Private
     bool listed = false;
     bool rootDirectory = false; // the directory can be changed by root alone
     int rootDirectoryKnown = 0;
+#ifdef Q_OS_UNIX
+    bool runAsRoot = ::geteuid() == 0; // asked once: it cannot change during a load
+#endif
     QHash<QString, ReadFile> files; // identity -> the file read
     QHash<QString, QString> problems; // identity -> why it cannot be read
     qint64 bytesRead = 0;
@@ -377,17 +380,23 @@ Found LoadFiles::Private::readCandidate(
     const QString &path, bool listedRegular, ReadFile *file, QString *problem)
 {
 #ifdef Q_OS_UNIX
-    const QByteArray native = QFile::encodeName(path);
+    // A file of the listed directory is reached through the directory that was listed, by
+    // its name alone.
+    const bool inListedDirectory
+        = fd >= 0 && path.startsWith(prefix) && path.indexOf(QLatin1Char('/'), prefix.size()) < 0;
+    const int at = inListedDirectory ? fd : AT_FDCWD;
+    const QByteArray native = QFile::encodeName(inListedDirectory ? path.mid(prefix.size()) : path);
     if (!listedRegular) {
         // Looked at before it is opened, as QTranslator does: a device, a socket or a FIFO
         // named like a catalogue is never opened.
         struct stat status;
-        if (::stat(native.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        if (::fstatat(at, native.constData(), &status, 0) != 0 || !S_ISREG(status.st_mode))
             return Found::Missing;
     }
     // O_NONBLOCK: a file whose lease another process holds must not stall the load.
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
+    const int opened
+        = ::openat(at, native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (opened < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR || error == ELOOP || error == ENAMETOOLONG
             || error == EACCES || error == EPERM)
@@ -399,28 +408,27 @@ Found LoadFiles::Private::readCandidate(
     // A file that root alone can change is mapped rather than copied, if it lies where root
     // alone can rename it: a link could point elsewhere.
     bool trustedPlace = false;
-    const int slash = native.lastIndexOf('/');
-    if (::geteuid() != 0 && slash >= 0) {
-        struct stat link;
-        const bool inListedDirectory
-            = path.startsWith(prefix) && path.indexOf(QLatin1Char('/'), prefix.size()) < 0;
-        if (inListedDirectory && this->fd >= 0) {
+    if (!runAsRoot) {
+        if (inListedDirectory) {
             if (!rootDirectoryKnown) {
-                rootDirectory = changedByRootAlone(this->fd);
+                rootDirectory = changedByRootAlone(fd);
                 rootDirectoryKnown = 1;
             }
             trustedPlace = rootDirectory;
-        } else {
+        } else if (native.lastIndexOf('/') >= 0) {
+            const int slash = native.lastIndexOf('/');
             const int parent = ::open(slash == 0 ? "/" : native.left(slash).constData(),
                 O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             trustedPlace = parent >= 0 && changedByRootAlone(parent);
             if (parent >= 0)
                 ::close(parent);
         }
-        trustedPlace
-            = trustedPlace && ::lstat(native.constData(), &link) == 0 && S_ISREG(link.st_mode);
+        struct stat link;
+        trustedPlace = trustedPlace
+            && ::fstatat(at, native.constData(), &link, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(link.st_mode);
     }
-    return readOpened(fd, path, trustedPlace, file, problem);
+    return readOpened(opened, path, trustedPlace, file, problem);
 #else
     Q_UNUSED(listedRegular);
     QFile disk(path);
@@ -459,8 +467,8 @@ Found LoadFiles::Private::readOpened(
         *problem = QStringLiteral("%1 is no longer a regular file").arg(path);
         return Found::Failed;
     }
-    const QString identity
-        = QStringLiteral("%1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
+    const QString identity = QString::number(quint64(status.st_dev)) + QLatin1Char(':')
+        + QString::number(quint64(status.st_ino));
     file->identity = identity;
     file->path = path;
     const auto known = files.constFind(identity);

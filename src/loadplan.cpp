@@ -71,7 +71,21 @@ LoadPlan planLoad(const QString &absolutePath, const QString &suffix, bool every
             if (file.reason.isEmpty() && translators + made > maxLoadTranslators)
                 file.reason = QStringLiteral("passes the %1 translators that one load makes")
                                   .arg(maxLoadTranslators);
-            if (file.reason.isEmpty()) {
+            if (file.reason.isEmpty() && tree.files.size() == 1 && !indices.contains(read.identity)
+                && !layoutOf(
+                    reinterpret_cast<const uchar *>(read.bytes.constData()), read.bytes.size())
+                        .dependencies) {
+                // The common case, a file without dependencies that this load has not met.
+                PlannedCatalogue catalogue;
+                catalogue.bytes = read.bytes;
+                catalogue.mapping = files.mappingOf(read.identity);
+                indices.reserve(indices.size() + 1);
+                plan.files.reserve(plan.files.size() + 1);
+                plan.catalogues.append(catalogue);
+                indices.insert(read.identity, plan.catalogues.size() - 1);
+                file.catalogue = plan.catalogues.size() - 1;
+                translators += made;
+            } else if (file.reason.isEmpty()) {
                 // Each distinct file once for the whole plan: Qt reads it as it is, or without
                 // its dependencies, which the library hands Qt itself. Made apart and then
                 // added whole, so that memory running out leaves the plan as it was.

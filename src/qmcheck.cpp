@@ -63,45 +63,32 @@ enum class Step { Next, End, Bad };
 // Reads the message record at pos, which must lie inside the block, and moves pos past it.
 Q_ALWAYS_INLINE Step readRecord(const uchar *m, quint64 size, quint64 &pos)
 {
-    const uchar tag = m[pos++];
-    if (tag == End)
+    // The tags a message may hold besides End: each is followed by four bytes.
+    static constexpr bool record[256]
+        = { false, false, false, true, false, true, true, true, true };
+    const uchar tag = m[pos];
+    if (tag == End) {
+        ++pos;
         return Step::End;
-    if (tag != Translation && tag != Obsolete1 && tag != SourceText && tag != Context
-        && tag != Comment)
-        return Step::Bad;
-    if (size - pos < 4)
-        return Step::Bad;
-    if (tag == Obsolete1) {
-        pos += 4;
-        return Step::Next;
     }
-    const quint32 length = readU32(m + pos);
-    pos += 4;
-    // An empty translation is stored with the null length 0xFFFFFFFF, which the reader takes
-    // for the end of the message; lrelease goes on with the next record.
-    if (tag == Translation && length == 0xFFFFFFFFu)
-        return Step::Next;
-    if ((tag == Translation && (length & 1)) || length > size - pos)
+    if (!record[tag] || size - pos < 5)
+        return Step::Bad;
+    const quint32 length = readU32(m + pos + 1);
+    pos += 5;
+    if (tag == Obsolete1)
+        return Step::Next; // four bytes of its own, no length
+    if (tag == Translation) {
+        // An empty translation is stored with the null length 0xFFFFFFFF, which the reader
+        // takes for the end of the message; lrelease goes on with the next record.
+        if (length == 0xFFFFFFFFu)
+            return Step::Next;
+        if (length & 1)
+            return Step::Bad;
+    }
+    if (length > size - pos)
         return Step::Bad;
     pos += length;
     return Step::Next;
-}
-
-// Walks the records of the message at offset up to its End record. Every record start passed
-// is marked in good: a failed walk fails the whole file, so a marked position is known to lead
-// to an End record, and a message that many hash entries share is walked once.
-bool walkMessage(const Block &messages, quint32 offset, std::vector<bool> &good)
-{
-    for (quint64 pos = offset;;) {
-        if (pos >= messages.size)
-            return false;
-        if (good[pos])
-            return true;
-        good[pos] = true;
-        const Step step = readRecord(messages.data, messages.size, pos);
-        if (step != Step::Next)
-            return step == Step::End;
-    }
 }
 
 // Whether a lookup can ever reach each hash entry. QTranslator binary-searches the table for
@@ -148,6 +135,74 @@ std::vector<bool> reachableEntries(const Block &hashes)
     return reachable;
 }
 
+// Walks each reachable entry's message to its End record, four at a time: a record's length
+// says where the next one starts, so one walk waits on each of its loads, and four keep the
+// processor busy. lrelease points each entry at a message of its own, so this reads the block
+// about once. Returns false where a walk fails or passes a budget: entries that share messages
+// would make this quadratic, and walkMarking() tells.
+bool walkQuickly(const Block &hashes, const Block &messages, const std::vector<bool> &reachable)
+{
+    const uchar *m = messages.data;
+    const quint64 size = messages.size;
+    const quint64 budget = 2 * size + 64;
+    const quint32 count = hashes.size / 8;
+    quint64 walked = 0;
+    quint32 next = 0;
+    const auto take = [&](quint64 &pos) {
+        while (next < count && !reachable[next])
+            ++next;
+        if (next == count)
+            return false;
+        pos = readU32(hashes.data + 8 * quint64(next++) + 4);
+        return true;
+    };
+    bool bad = false;
+    const auto step = [&](quint64 &pos, bool &active) {
+        if (!active)
+            return;
+        const quint64 start = pos;
+        const Step step = readRecord(m, size, pos);
+        walked += pos - start;
+        bad = bad || step == Step::Bad || (step == Step::Next && pos >= size);
+        if (step == Step::End)
+            active = take(pos);
+    };
+    quint64 p0 = 0, p1 = 0, p2 = 0, p3 = 0;
+    bool a0 = take(p0), a1 = take(p1), a2 = take(p2), a3 = take(p3);
+    bool over = false;
+    while ((a0 || a1 || a2 || a3) && !over && !bad) {
+        step(p0, a0);
+        step(p1, a1);
+        step(p2, a2);
+        step(p3, a3);
+        over = walked > budget;
+    }
+    return !bad && !over;
+}
+
+// Walks each reachable entry's message one by one, marking the record starts it passes; a walk
+// stops at a mark, known to lead to an End record since a walk that fails fails the file. So
+// the work stays linear in the block's size, however many entries share a message.
+Q_NEVER_INLINE QString walkMarking(
+    const Block &hashes, const Block &messages, const std::vector<bool> &reachable)
+{
+    std::vector<bool> good(messages.size, false);
+    for (quint32 i = 0; i < hashes.size / 8; ++i) {
+        if (!reachable[i])
+            continue;
+        const quint32 offset = readU32(hashes.data + 8 * quint64(i) + 4);
+        for (quint64 pos = offset; !good[pos];) {
+            good[pos] = true;
+            const Step step = readRecord(messages.data, messages.size, pos);
+            if (step == Step::End)
+                break;
+            if (step == Step::Bad || pos >= messages.size)
+                return QStringLiteral("damaged message at offset %1").arg(offset);
+        }
+    }
+    return QString();
+}
+
 QString checkHashesAndMessages(const Block &hashes, const Block &messages)
 {
     if (hashes.size % 8)
@@ -156,19 +211,18 @@ QString checkHashesAndMessages(const Block &hashes, const Block &messages)
         return QString();
 
     const std::vector<bool> reachable = reachableEntries(hashes);
-    std::vector<bool> good(messages.size, false);
-    for (quint32 i = 0; i < hashes.size / 8; ++i) {
+    const quint32 count = hashes.size / 8;
+    for (quint32 i = 0; i < count; ++i) {
         if (!reachable[i])
             continue;
         if (!messages.present)
             return QStringLiteral("hash table without messages");
-        const quint32 offset = readU32(hashes.data + 8 * quint64(i) + 4);
-        if (offset >= messages.size)
+        if (readU32(hashes.data + 8 * quint64(i) + 4) >= messages.size)
             return QStringLiteral("hash entry %1 points past the messages").arg(i);
-        if (!walkMessage(messages, offset, good))
-            return QStringLiteral("damaged message at offset %1").arg(offset);
     }
-    return QString();
+    if (walkQuickly(hashes, messages, reachable))
+        return QString();
+    return walkMarking(hashes, messages, reachable);
 }
 
 // The context table that lrelease -compress writes: a table size, slots, and chains of
@@ -293,7 +347,9 @@ QString TreeChecker::check(const QByteArray &bytes, const QString &identity, Che
 {
     m_depthLimited = false;
     QString problem = visit(bytes, identity);
-    if (problem.isEmpty() && tree) {
+    if (problem.isEmpty() && tree && m_checked.constFind(identity)->dependencies.isEmpty()) {
+        tree->files = { { identity, bytes, {} } }; // the common case: a file on its own
+    } else if (problem.isEmpty() && tree) {
         // Every distinct file of the tree once, the root first, in the order Qt meets them.
         tree->files.clear();
         QHash<QString, int> index;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// A shim, linked into a test, whose open() and fstat() stand in for the C library's in the
-// whole process: it changes a file at the worst moment, so that the test can show what the
+// A shim, linked into a test, whose open(), openat() and fstat() stand in for the C library's in
+// the whole process: it changes a file at the worst moment, so that the test can show what the
 // library does when a file is replaced or cut short while it loads it, and it notes every
 // path opened. Armed through the environment, read at every call:
 //   CORVESSA_SHIM_TARGET  the path to watch
@@ -120,6 +120,49 @@ __attribute__((visibility("default"))) int open64(const char *path, int flags, .
     const int fd = next(path, flags, mode);
     opened(path, fd);
     return fd;
+}
+
+// openat() as the library opens the files of a directory it listed: the path noted and
+// watched is the directory's own with the name after it.
+int openedAt(
+    int (*next)(int, const char *, int, ...), int dirfd, const char *path, int flags, mode_t mode)
+{
+    const int fd = next(dirfd, path, flags, mode);
+    if (path[0] == '/' || dirfd == AT_FDCWD) {
+        opened(path, fd);
+        return fd;
+    }
+    char link[64];
+    char directory[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", dirfd);
+    const ssize_t length = ::readlink(link, directory, sizeof directory - 1);
+    if (length > 0) {
+        directory[length] = 0;
+        char full[8192];
+        std::snprintf(full, sizeof full, "%s/%s", directory, path);
+        opened(full, fd);
+    }
+    return fd;
+}
+
+__attribute__((visibility("default"))) int openat(int dirfd, const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    static const auto next = real<int (*)(int, const char *, int, ...)>("openat");
+    return openedAt(next, dirfd, path, flags, mode);
+}
+
+__attribute__((visibility("default"))) int openat64(int dirfd, const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    static const auto next = real<int (*)(int, const char *, int, ...)>("openat64");
+    return openedAt(next, dirfd, path, flags, mode);
 }
 
 __attribute__((visibility("default"))) int fstat(int fd, struct stat *status)
