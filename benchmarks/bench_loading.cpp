@@ -7,11 +7,14 @@
 //   nameorder a host that lists in name order and loads by path, checking and sorting nothing;
 //   floor     the least work for the same result: the directory's entries, open/fstat/read/
 //             close for the matching names only, the same sort by wall-clock time,
-//             QTranslator::load(data, len, dir), install.
+//             QTranslator::load(data, len, dir), install;
+//   floor+check  the floor with the library's structure check of each file's bytes, which
+//             shows what the check costs and what the rest of the library's load costs.
 // The rows run with TZ=UTC, but for the listing's row of a desktop, where TZ is unset.
 
 #include "benchsupport.h"
 #include "fileaccess_p.h"
+#include "qmcheck_p.h"
 #include "qmchecks.h"
 
 #include <benchmark/benchmark.h>
@@ -146,7 +149,7 @@ void bareLoadLanguage(const QString &suffix, const QString &path, QDir::SortFlag
 // translators that read them, until the iteration's translators go.
 std::vector<std::unique_ptr<char[]>> floorBytes;
 
-void floorLoadLanguage(const QByteArray &suffix, const QString &path)
+void floorLoadLanguage(const QByteArray &suffix, const QString &path, bool check)
 {
     qDebug() << path;
     const QByteArray native = QFile::encodeName(path);
@@ -185,6 +188,12 @@ void floorLoadLanguage(const QByteArray &suffix, const QString &path)
         std::unique_ptr<char[]> bytes(new char[size_t(status.st_size)]);
         const ssize_t n = ::read(fd, bytes.get(), size_t(status.st_size));
         ::close(fd);
+        QStringList dependencies;
+        if (check
+            && !corvessa::checkTranslationData(
+                reinterpret_cast<const uchar *>(bytes.get()), n, &dependencies)
+                    .isEmpty())
+            continue;
         auto *translator = new QTranslator(nullptr);
         if (translator->load(reinterpret_cast<const uchar *>(bytes.get()), int(n), path)) {
             QCoreApplication::installTranslator(translator);
@@ -259,7 +268,7 @@ template <typename Load> void repeatLoad(benchmark::State &state, Load load)
     bench::trackInstalledTranslators(false);
 }
 
-enum class Side { Library, Bare, NameOrder, Floor };
+enum class Side { Library, Bare, NameOrder, Floor, FloorChecked };
 
 void loadLanguage(benchmark::State &state, Side side, const QString &dir)
 {
@@ -273,7 +282,9 @@ void loadLanguage(benchmark::State &state, Side side, const QString &dir)
     case Side::NameOrder:
         return repeatLoad(state, [&] { bareLoadLanguage(ru, dir, QDir::Name); });
     case Side::Floor:
-        return repeatLoad(state, [&] { floorLoadLanguage("ru", dir); });
+        return repeatLoad(state, [&] { floorLoadLanguage("ru", dir, false); });
+    case Side::FloorChecked:
+        return repeatLoad(state, [&] { floorLoadLanguage("ru", dir, true); });
     }
 }
 
@@ -408,8 +419,9 @@ const bool registered = [] {
     const auto disk = [](benchmark::State &state, Side side, int count, int junk) {
         loadLanguage(state, side, diskFiles(count, junk));
     };
-    const std::pair<const char *, Side> sides[] = { { "lib", Side::Library },
-        { "bare", Side::Bare }, { "nameorder", Side::NameOrder }, { "floor", Side::Floor } };
+    const std::pair<const char *, Side> sides[]
+        = { { "lib", Side::Library }, { "bare", Side::Bare }, { "nameorder", Side::NameOrder },
+              { "floor", Side::Floor }, { "floor+check", Side::FloorChecked } };
     for (int count : { 10, 100, 1000 }) {
         const QByteArray n = QByteArray::number(count);
         benchmark::RegisterBenchmark(("loadAllLanguage/lib/" + n).constData(), loadAllLib, count)

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // corvessa-bench: the library's operations beside the same work done without it, row by row.
 //
-//   corvessa-bench [--repetitions N] [--filter REGEX]   every row, then one Markdown table
-//   corvessa-bench --benchmark_...                      Google Benchmark itself, in-process
+//   corvessa-bench [--repetitions N] [--filter REGEX] [--write FILE]
+//       every row, then a Markdown table of them and one of the goals; with --write, the two
+//       tables also replace what stands between the results markers of FILE
+//   corvessa-bench --benchmark_...    Google Benchmark itself, in-process
 //
 // A benchmark is named operation/implementation/size: "lib" is the library, the others
 // (bare Qt calls, a floor that does the least for the same result, ...) what it is held to.
@@ -14,6 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDate>
+#include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -54,16 +58,23 @@ QMap<QString, Measured> runRow(const QStringList &names, int repetitions)
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
         return row;
     // Google Benchmark writes NaN for the spread of a counter that never varies; JSON has none.
+    // It is written "nan", "-nan" or "NaN" by version and C library.
     const QByteArray json
-        = child.readAllStandardOutput().replace(": -nan", ": null").replace(": nan", ": null");
+        = QString::fromUtf8(child.readAllStandardOutput())
+              .replace(QRegularExpression(QStringLiteral(": -?(nan|NaN|inf|Infinity)\\b")),
+                  QStringLiteral(": null"))
+              .toUtf8();
     const QJsonArray runs
         = QJsonDocument::fromJson(json).object().value(QLatin1String("benchmarks")).toArray();
     static const QStringList fields = { "real_time", "cpu_time", "iterations", "repetitions",
         "repetition_index", "threads", "family_index", "per_family_instance_index" };
     for (const QJsonValue &value : runs) {
         const QJsonObject run = value.toObject();
-        if (run.value(QLatin1String("aggregate_name")).toString() != QLatin1String("median")
-            || run.value(QLatin1String("error_occurred")).toBool())
+        // One repetition makes no aggregates: its run stands for the median.
+        const bool median = repetitions == 1
+            ? run.value(QLatin1String("run_type")).toString() == QLatin1String("iteration")
+            : run.value(QLatin1String("aggregate_name")).toString() == QLatin1String("median");
+        if (!median || run.value(QLatin1String("error_occurred")).toBool())
             continue;
         Measured measured;
         static const QMap<QString, double> scale { { "ns", 1 }, { "us", 1e3 }, { "ms", 1e6 },
@@ -80,6 +91,14 @@ QMap<QString, Measured> runRow(const QStringList &names, int repetitions)
     return row;
 }
 
+QString countersOf(const Measured &measured)
+{
+    QStringList counters;
+    for (auto it = measured.counters.constBegin(); it != measured.counters.constEnd(); ++it)
+        counters << QStringLiteral("%1 %2").arg(it.key()).arg(it.value(), 0, 'g', 4);
+    return counters.join(QStringLiteral("; "));
+}
+
 QString duration(double ns)
 {
     if (ns < 1e3)
@@ -89,19 +108,118 @@ QString duration(double ns)
     return QString::number(ns / 1e6, 'f', 2) + QStringLiteral(" ms");
 }
 
+// What the library is held to. A goal covers the rows whose key (operation/size) matches its
+// pattern: the library's time over the named comparison's at most the limit or, against
+// "time", the library's own time at most the limit in nanoseconds with no heap allocation.
+struct Goal
+{
+    const char *rows;
+    const char *against;
+    double limit;
+};
+
+const Goal goals[] = {
+    { "loadLanguage.disk/10", "floor", 1.8 },
+    { "loadLanguage.disk/(100|1000)", "floor", 1.5 },
+    { "loadLanguage.(qtCatalogues|sparse)/.*", "floor", 1.5 },
+    { "loadLanguage.(disk|qtCatalogues|sparse)/.*", "nameorder", 1.3 },
+    { "loadLanguage.disk/(10|100)", "bare", 1.0 },
+    { "loadLanguage.(disk/1000|qtCatalogues/.*)", "bare", 1.05 },
+    { "listing.disk/.*", "bare", 0.5 },
+    { "setCurrentLanguage/.*", "bare", 1.0 },
+    { "(loadAllLanguage|loadLanguage.resource)/.*", "bare", 1.05 },
+    { "(GetCurrentLanType|getCurrentSuffixByLan|getLanByLanShortForm)/.*", "time", 25 },
+};
+
+QString goalTable(const QMap<QString, QMap<QString, Measured>> &results)
+{
+    QString text;
+    QTextStream out(&text);
+    out << "| row | goal | measured | met |\n|---|---|---:|---|\n";
+    for (const Goal &goal : goals) {
+        const QRegularExpression rows(
+            QRegularExpression::anchoredPattern(QLatin1String(goal.rows)));
+        for (auto row = results.constBegin(); row != results.constEnd(); ++row) {
+            const Measured lib = row->value(QStringLiteral("lib"));
+            if (!rows.match(row.key()).hasMatch() || !row->contains(QStringLiteral("lib")))
+                continue;
+            QString wanted, measured;
+            bool met = false;
+            if (QLatin1String(goal.against) == QLatin1String("time")) {
+                const double allocations
+                    = lib.counters.value(QStringLiteral("allocations_per_call"));
+                wanted = QStringLiteral("under %1 ns, no allocation").arg(goal.limit);
+                measured = QStringLiteral("%1, %2 allocations")
+                               .arg(duration(lib.nanoseconds))
+                               .arg(allocations);
+                met = lib.nanoseconds <= goal.limit && allocations == 0;
+            } else {
+                const QString against = QLatin1String(goal.against);
+                if (!row->contains(against))
+                    continue;
+                const double ratio = lib.nanoseconds / row->value(against).nanoseconds;
+                wanted = QStringLiteral("≤ %1 × %2").arg(goal.limit, 0, 'f', 2).arg(against);
+                measured = QString::number(ratio, 'f', 2);
+                met = ratio <= goal.limit;
+            }
+            out << "| " << row.key() << " | " << wanted << " | " << measured << " | "
+                << (met ? "yes" : "**no**") << " |\n";
+        }
+    }
+    return text;
+}
+
+const char resultsBegin[] = "<!-- results: written by ./build.sh bench --write BENCHMARKS.md -->\n";
+const char resultsEnd[] = "<!-- end of results -->";
+
+// Puts text in place of what stands between the results markers of the file.
+bool writeInto(const QString &path, const QString &text)
+{
+    const QString begin = QString::fromUtf8(resultsBegin);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QString document = QString::fromUtf8(file.readAll());
+    file.close();
+    const int from = document.indexOf(begin);
+    const int to = document.indexOf(QLatin1String(resultsEnd), from);
+    if (from < 0 || to < 0)
+        return false;
+    document.replace(from + begin.size(), to - from - begin.size(), text);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(document.toUtf8()) >= 0;
+}
+
+QString cpuModel()
+{
+    QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
+    if (cpuinfo.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : cpuinfo.readAll().split('\n')) {
+            if (line.startsWith("model name"))
+                return QString::fromUtf8(line.mid(line.indexOf(':') + 1).trimmed());
+        }
+    }
+    return QStringLiteral("an unknown processor");
+}
+
 int table(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     int repetitions = 9;
     QRegularExpression filter(QStringLiteral("."));
+    QString writeTo;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--repetitions") && i + 1 < args.size()) {
             repetitions = qMax(1, args.at(++i).toInt());
         } else if (args.at(i) == QLatin1String("--filter") && i + 1 < args.size()) {
             filter.setPattern(args.at(++i));
+        } else if (args.at(i) == QLatin1String("--write") && i + 1 < args.size()) {
+            writeTo = args.at(++i);
         } else {
-            QTextStream(stderr) << "usage: corvessa-bench [--repetitions N] [--filter REGEX]\n";
+            QTextStream(stderr)
+                << "usage: corvessa-bench [--repetitions N] [--filter REGEX] [--write FILE]\n";
             return 2;
         }
     }
@@ -114,43 +232,62 @@ int table(int argc, char **argv)
     QMap<QString, QStringList> rows;
     for (const QString &name : QString::fromUtf8(lister.readAllStandardOutput())
                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QString plain = name.section(QLatin1Char('/'), 0, 2);
-        if (filter.match(plain).hasMatch())
-            rows[plain.section(QLatin1Char('/'), 0, 0) + QLatin1Char('/')
-                + plain.section(QLatin1Char('/'), 2, 2)]
-                << name;
+        const QString key = name.section(QLatin1Char('/'), 0, 0) + QLatin1Char('/')
+            + name.section(QLatin1Char('/'), 2, 2);
+        if (filter.match(key).hasMatch())
+            rows[key] << name;
     }
 
-    QTextStream out(stdout);
-    out << "Medians of " << repetitions
-        << " repetitions, each row in a fresh process pinned to one CPU; "
-        << QSysInfo::prettyProductName() << ", " << QThread::idealThreadCount()
-        << " logical CPUs, Qt " << qVersion() << ".\n\n"
+    QString text;
+    QTextStream out(&text);
+    out << "Measured " << QDate::currentDate().toString(Qt::ISODate) << ": medians of "
+        << repetitions << " repetitions, each row in a fresh process pinned to one CPU; "
+        << QSysInfo::prettyProductName() << ", Linux " << QSysInfo::kernelVersion() << ", "
+        << cpuModel() << ", " << QThread::idealThreadCount() << " logical CPUs, Qt " << qVersion()
+        << ".\n\n"
         << "| operation | size | library | compared with: time, library / it | counters |\n"
         << "|---|---:|---:|---|---|\n";
+    // Shown as it is measured, a row at a time.
+    int shown = 0;
+    const auto show = [&] {
+        out.flush();
+        QTextStream(stdout) << text.mid(shown);
+        shown = text.size();
+    };
     bool failed = false;
+    QMap<QString, QMap<QString, Measured>> results;
     for (auto row = rows.constBegin(); row != rows.constEnd(); ++row) {
         QTextStream(stderr) << row.key() << '\n';
         const QMap<QString, Measured> measured = runRow(row.value(), repetitions);
         const Measured lib = measured.value(QStringLiteral("lib"));
         if (!measured.contains(QStringLiteral("lib"))) {
+            QTextStream(stderr) << "corvessa-bench: no result for " << row.key() << '\n';
             failed = true;
             continue;
         }
-        QStringList others, counters;
+        results.insert(row.key(), measured);
+        QStringList others;
         for (auto it = measured.constBegin(); it != measured.constEnd(); ++it) {
-            if (it.key() != QLatin1String("lib"))
-                others << QStringLiteral("%1 %2, %3")
-                              .arg(it.key(), duration(it->nanoseconds),
-                                  QString::number(lib.nanoseconds / it->nanoseconds, 'f', 2));
+            if (it.key() == QLatin1String("lib"))
+                continue;
+            const QString counters = countersOf(*it);
+            others << QStringLiteral("%1 %2, %3%4")
+                          .arg(it.key(), duration(it->nanoseconds),
+                              QString::number(lib.nanoseconds / it->nanoseconds, 'f', 2),
+                              counters.isEmpty() ? QString()
+                                                 : QStringLiteral(" (%1)").arg(counters));
         }
-        for (auto it = lib.counters.constBegin(); it != lib.counters.constEnd(); ++it)
-            counters << QStringLiteral("%1 %2").arg(it.key()).arg(it.value(), 0, 'g', 4);
         out << "| " << row.key().section(QLatin1Char('/'), 0, 0) << " | "
             << row.key().section(QLatin1Char('/'), 1) << " | " << duration(lib.nanoseconds) << " | "
-            << others.join(QStringLiteral("; ")) << " | " << counters.join(QStringLiteral("; "))
-            << " |\n";
-        out.flush();
+            << others.join(QStringLiteral("; ")) << " | " << countersOf(lib) << " |\n";
+        show();
+    }
+    out << "\nThe goals:\n\n" << goalTable(results);
+    show();
+    if (!writeTo.isEmpty() && !writeInto(writeTo, text)) {
+        QTextStream(stderr) << "corvessa-bench: cannot write the results into " << writeTo
+                            << ", which needs the results markers\n";
+        return 1;
     }
     return failed ? 1 : 0;
 }
