@@ -7,11 +7,11 @@
 # with the scratch directory written as SCRATCH.
 #   run.sh <corvessa-demo> <fixture dir> <scratch dir> <expected dir>
 set -u
-demo=$1
+program=$1
 fixtures=$2
 scratch=$3
 expected=$4
-failures=0
+. "$(dirname "$0")/../support/expect.sh"
 
 rm -rf "$scratch"
 mkdir -p "$scratch/own" "$scratch/empty"
@@ -21,28 +21,6 @@ cp "$fixtures/app_en.qm" "$scratch/own/app_en.qm"
 # One time for all: the scan lists them in name order.
 touch -d '2026-01-01 00:00:00' "$scratch"/own/*.qm
 echo "not a catalogue" >"$scratch/empty/readme.txt"
-
-# expect <exit code> <expected file> <arguments...>
-expect() {
-    code=$1
-    file=$2
-    shift 2
-    # shellcheck disable=SC2086 # the wrapper is a command line of its own
-    ${CORVESSA_TEST_WRAPPER:-} "$demo" "$@" >"$scratch/out" 2>"$scratch/err"
-    got=$?
-    { cat "$scratch/out"; echo "--- stderr"; cat "$scratch/err"; } |
-        sed "s|$scratch|SCRATCH|g" >"$scratch/got"
-    if [ "$got" -ne "$code" ]; then
-        echo "FAIL: corvessa-demo $*: exit code $got, expected $code"
-        cat "$scratch/got"
-        failures=$((failures + 1))
-    elif ! diff -u "$expected/$file" "$scratch/got"; then
-        echo "FAIL: corvessa-demo $*: the output differs from $file"
-        failures=$((failures + 1))
-    else
-        echo "ok: corvessa-demo $*"
-    fi
-}
 
 expect 0 walkthrough.txt
 expect 0 enabled.txt --enabled ZH_CN,En
