@@ -34,7 +34,16 @@ for m in $majors; do
     test -f "$prefix/include/$name/corvessa_version.h"
     lib=$(find "$prefix" -name "lib$name.so.*.*" | head -n 1)
     readelf -d "$lib" | grep -q "SONAME.*lib$name.so.1"
-    libdir=$(dirname "$lib")
+    test -f "$prefix/share/doc/$name/LICENSE"
+    test -f "$prefix/share/doc/$name/CHANGELOG.md"
+    test -f "$prefix/share/man/man1/$name-check.1"
+    grep -q "^\.TH $name-check 1" "$prefix/share/man/man1/$name-check.1"
+    # The check tool has the library's code compiled in: it needs no library at run time.
+    version=$(sed -n 's/^project(Corvessa VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
+    [ "$("$prefix/bin/$name-check" --version)" = "$name-check $version" ]
+    if readelf -d "$prefix/bin/$name-check" | grep -q "NEEDED.*lib$name"; then
+        echo "$name-check links the library"; exit 1
+    fi
 
     echo "== find_package($package), from a project that declares CMake 3.1"
     # A copy of the consumer's sources, since its lupdate target rewrites the .ts files. Old
@@ -56,7 +65,8 @@ for m in $majors; do
     # The host links the library of its own major, and that one's Qt.
     readelf -d "$scratch/cmake-consumer-$m/consumer" | grep -q "NEEDED.*\[lib$name.so.1\]"
     readelf -d "$scratch/cmake-consumer-$m/consumer" | grep -q "NEEDED.*\[libQt${m}Core.so"
-    LD_LIBRARY_PATH="$libdir" QT_QPA_PLATFORM=offscreen "$scratch/cmake-consumer-$m/consumer"
+    # CMake gives a program built against a library outside the system's an rpath to it.
+    env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "$scratch/cmake-consumer-$m/consumer"
     [ "$(cat "$src"/*.ts | cksum)" = "$sums" ] ||
         { echo "the default build changed the .ts files"; exit 1; }
     # 2.8.11, as long-lived applications declare: CMake's own deprecation note, nothing else.
@@ -80,7 +90,7 @@ for m in $majors; do
         cd "$scratch/pkg-$m"
         PREFIX=$prefix PACKAGE=$name sh "$here/pkgconfig-build.sh"
         readelf -d app | grep -q "NEEDED.*\[lib$name.so.1\]"
-        LD_LIBRARY_PATH="$libdir" ./app
+        env -u LD_LIBRARY_PATH ./app
     )
 
     echo "== translations helper warnings"
