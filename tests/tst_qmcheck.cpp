@@ -232,6 +232,29 @@ private Q_SLOTS:
             << "";
         QTest::newRow("hash 0 alone needs no messages")
             << file({ block(0x42, hashes({ { 0, 900 } })) }) << "";
+        // lrelease gives each entry a message of its own; a crafted table may point thousands
+        // of entries into one long message, which is walked once all the same, and damage that
+        // a single entry among them reaches is still found.
+        const auto sharing = [](bool ended, const QByteArray &last) {
+            QByteArray shared;
+            for (int i = 0; i < 2000; ++i)
+                shared += record(6, "source");
+            if (ended)
+                shared += char(1);
+            QByteArray table;
+            for (quint32 i = 1; i <= 5000; ++i)
+                table += u32(i) + u32(0);
+            if (!last.isEmpty())
+                table += u32(5001) + u32(quint32(shared.size()));
+            return file({ block(0x42, table), block(0x69, shared + last) });
+        };
+        QTest::newRow("thousands of entries share one long message") << sharing(true, {}) << "";
+        QTest::newRow("thousands of entries share a message without end")
+            << sharing(false, {}) << "damaged message";
+        QTest::newRow("after thousands that share one, an entry of a damaged message")
+            << sharing(true, record(6, "x")) << "damaged message at offset";
+        QTest::newRow("after thousands that share one, an entry of a sound message")
+            << sharing(true, record(6, "x") + char(1)) << "";
         QTest::newRow("negative translation length loops")
             << withMessages(char(3) + u32(0xFFFFFFFB) + char(1)) << "damaged message";
         QTest::newRow("odd translation length")
