@@ -77,11 +77,11 @@ inline QString write(const QString &dir, const QStringList &entries)
                 dir + QLatin1Char('/') + entry.section(QLatin1String("->"), 0, 0));
         } else if (entry.contains(QLatin1Char('='))) {
             const QString path = dir + QLatin1Char('/') + entry.section(QLatin1Char('='), 0, 0);
-            const QString spec = entry.section(QLatin1Char('='), 1);
-            const QByteArray bytes = contents(spec.section(QLatin1Char('@'), 0, 0));
+            const QString value = entry.section(QLatin1Char('='), 1);
+            const QByteArray bytes = contents(value.section(QLatin1Char('@'), 0, 0));
             done = !bytes.isNull() && writeFile(path, bytes);
-            if (done && spec.contains(QLatin1Char('@'))) {
-                const QString time = spec.section(QLatin1Char('@'), 1);
+            if (done && value.contains(QLatin1Char('@'))) {
+                const QString time = value.section(QLatin1Char('@'), 1);
                 const struct timespec times[2]
                     = { { time_t(time.section(QLatin1Char('.'), 0, 0).toLongLong()),
                             time.section(QLatin1Char('.'), 1)
