@@ -6,24 +6,34 @@
 
 #include "testsupport.h"
 
+#include <languagetable_p.h>
+
 #include <QtCore/QLocale>
 #include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
 
 #include <cstdio>
 
 namespace {
 
-// cmake -P on the helper's rules: RULE for each argument, or the helper's language table.
-QStringList helperRule(const QString &rule, const QStringList &names = {})
+// The translations tool's plan of .ts files with these names, in a scratch directory: one
+// "FILE -> KEY -> RESOURCE.qm" line a catalogue.
+QStringList planOf(const QStringList &names)
 {
-    QProcess cmake;
-    cmake.start(QStringLiteral(CORVESSA_CMAKE_COMMAND),
-        { QStringLiteral("-DRULE=") + rule,
-            QStringLiteral("-DNAMES=") + names.join(QLatin1Char(';')), QStringLiteral("-P"),
-            QStringLiteral(CORVESSA_SOURCE_DIR "/tests/helper_rules.cmake") });
-    if (!cmake.waitForFinished() || cmake.exitCode() != 0)
+    QTemporaryDir dir;
+    QStringList paths;
+    for (const QString &name : names) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write("<TS version=\"2.1\"/>\n") < 0)
+            return {};
+        paths.append(file.fileName());
+    }
+    QProcess tool;
+    tool.start(
+        QStringLiteral(CORVESSA_TSCOMPLETE), QStringList { QStringLiteral("--plan") } + paths);
+    if (!tool.waitForFinished() || tool.exitCode() != 0)
         return {};
-    return QString::fromUtf8(cmake.readAllStandardError())
+    return QString::fromUtf8(tool.readAllStandardOutput())
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
@@ -95,9 +105,14 @@ private Q_SLOTS:
         QVERIFY(!found.isNull());
         // Every key it gives is one of the library's.
         QCOMPARE(QCorvessa::self()->GetCurrentLanType(key) != LAN_NONE, !key.isEmpty());
-        // The translations helper files a .ts file named for the locale under the same key.
-        QCOMPARE(helperRule(QStringLiteral("locale_key"), { locale }),
-            QStringList(locale + QStringLiteral(" -> [") + key + QLatin1Char(']')));
+        // The translations tool files a .ts file named for the locale, the only one of its
+        // language, under the same key.
+        if (!key.isEmpty()) {
+            const QString name = QStringLiteral("app_%1.ts").arg(locale);
+            const QString line = planOf({ name }).value(0);
+            QVERIFY2(line.startsWith(name + QStringLiteral(" -> ") + key + QStringLiteral(" -> ")),
+                qPrintable(line));
+        }
     }
 
     void preferredLanguage_data()
@@ -144,26 +159,24 @@ private Q_SLOTS:
         QCOMPARE(child.readAllStandardOutput(), QByteArray("pt\n"));
     }
 
-    // The helper's keys, suffixes and the locale each key sets are the library's.
-    void helperTableIsTheLibrarys()
+    // The translations tool names each of the five languages' files with the library's
+    // suffix, and the library files that name under the key the tool gives.
+    void toolNamesAreTheLibrarys()
     {
         QVERIFY(registerFixture("keys")); // a file of each language
         QCorvessa *lan = QCorvessa::self();
-        lan->loadAllLanguage();
-        const QStringList rows = helperRule(QStringLiteral("languages"));
-        QCOMPARE(rows.size(), int(LAN_NONE));
-        QStringList keys;
-        for (const QString &row : rows) {
-            const QStringList columns = row.split(QLatin1Char(' '));
-            QCOMPARE(columns.size(), 3);
-            keys.append(columns.at(0));
-            QCOMPARE(lan->getCurrentSuffixByLan(columns.at(0)), columns.at(1));
-            lan->setCurrentLanguage(columns.at(0));
-            QCOMPARE(lan->getCurrentLanguage(), columns.at(0));
-            QCOMPARE(QLocale().name(), columns.at(2));
+        const QList<QString> keys = typeInfoMap().keys();
+        QCOMPARE(keys.size(), int(LAN_NONE));
+        QStringList names;
+        for (const QString &key : keys)
+            names.append(QStringLiteral("app_%1.ts").arg(lan->getCurrentSuffixByLan(key)));
+        const QStringList plan = planOf(names);
+        for (const QString &key : keys) {
+            const QString suffix = lan->getCurrentSuffixByLan(key);
+            QVERIFY2(plan.contains(QStringLiteral("app_%1.ts -> %2 -> app_%1.qm").arg(suffix, key)),
+                qPrintable(plan.join(QLatin1Char('\n'))));
+            QCOMPARE(corvessa::registryKey(QStringLiteral("app_%1.qm").arg(suffix)), key);
         }
-        // In the order the library tests suffixes: the order of its index.
-        QCOMPARE(QList<QString>(keys.begin(), keys.end()), typeInfoMap().keys());
     }
 };
 

@@ -4,6 +4,8 @@
 
 #include "testsupport.h"
 
+#include <languagetable_p.h>
+
 #include <QtCore/QLocale>
 #include <QtCore/QProcess>
 
@@ -53,8 +55,8 @@ private Q_SLOTS:
                                                         << "";
     }
 
-    // The library files each under its key; the translations helper's copy of the rule gives
-    // the same key for the name, and for the .ts file of that name.
+    // The library files each under its key, and the rule the translations tool names files by
+    // (registryKey() of the library's private header) gives the same key for the name.
     void keyFromFileName()
     {
         QFETCH(QString, file);
@@ -62,17 +64,7 @@ private Q_SLOTS:
         const QMap<QString, QStringList> registry = registryFiles(m_lan);
         QVERIFY2(registry.contains(key), qPrintable(key));
         QCOMPARE(registry.value(key), QStringList { file });
-        const QString source
-            = file.left(file.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".ts");
-        QProcess cmake;
-        cmake.start(QStringLiteral(CORVESSA_CMAKE_COMMAND),
-            { QStringLiteral("-DRULE=registry_key"),
-                QStringLiteral("-DNAMES=%1;%2").arg(file, source), QStringLiteral("-P"),
-                QStringLiteral(CORVESSA_SOURCE_DIR "/tests/helper_rules.cmake") });
-        QVERIFY(cmake.waitForFinished());
-        QCOMPARE(cmake.exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(cmake.readAllStandardError()),
-            QStringLiteral("%1 -> [%3]\n%2 -> [%3]\n").arg(file, source, key));
+        QCOMPARE(corvessa::registryKey(file), key);
     }
 
     void registryHoldsNothingInstalled()

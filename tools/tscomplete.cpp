@@ -1,27 +1,46 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// corvessa-tscomplete: completes one set of translation sources (the app_*.ts of one
-// application) so that each language's compiled catalogue answers every message that any
-// language of the set has. The translations compiled in stay as lrelease would ship them; where
-// lrelease would ship nothing, or a null that makes Qt ask the next translator, the source text
-// stands in. The translators of languages chosen earlier stay installed behind the current one,
-// so a gap in the current catalogue would show an earlier language.
+// corvessa-tscomplete: compiles the translation sources of one host target into the catalogues
+// QCorvessa finds under ":/qm", and plans them. The CMake helper and the qmake feature both run
+// it, so that which key a file gets, and under which name it is compiled, is decided here alone.
 //
-//   corvessa-tscomplete --lrelease LRELEASE [--read IN.ts]... [--source-only LANG=OUT.ts]...
-//                       IN.ts=OUT.ts...
+//   corvessa-tscomplete --plan [QT OPTIONS] FILE.ts...
+//   corvessa-tscomplete --lrelease LRELEASE --out DIR --qrc FILE.qrc [QT OPTIONS]
+//                       [--fall-through] [--quiet] [--lrelease-option OPTION]... FILE.ts...
+//   QT OPTIONS: --qt-translations DIR [--lconvert LCONVERT] --qt-catalogue NAME...
 //
-// Each IN.ts is read, never written; its completed copy goes to OUT.ts, ready for lrelease.
-// --read adds a catalogue's messages to the set without writing a copy of it. --source-only
-// writes a catalogue of LANG that holds the set's source texts alone (Qt has no English
-// catalogue of its own texts, for one). LRELEASE tells how many plural forms a language has,
+// The files of one base name (app_*.ts, app_sr@latin.ts too) are a set. Each of the library's
+// five keys takes one file of its language (see catalogueplan.h); every other file is filed
+// under the lower-case BCP 47 tag of its locale (app_pt_PT.ts compiles to app_pt-pt.qm). A set
+// without a catalogue of its source language gets one of its source texts, so that English can
+// always be chosen. Each language's catalogue is completed so that it answers every message of
+// the set: the translations stay as lrelease would ship them; where lrelease would ship nothing,
+// or a null that makes Qt ask the next translator, the source text stands in. The translators
+// of languages chosen earlier stay installed behind the current one, so a gap in the current
+// catalogue would show an earlier language. --fall-through compiles the files as they are.
+//
+// --qt-catalogue qtbase adds Qt's own catalogue of each language (from --qt-translations,
+// converted with lconvert), filed under the same keys and completed the same way: the closest
+// locale of the same language and script where Qt lacks the locale itself (pt_PT takes pt_BR),
+// the source texts where Qt has nothing of the language.
+//
+// --plan prints "FILE -> KEY -> RESOURCE.qm" for each catalogue and writes nothing. Both modes
+// print one summary of what the host gets beyond the five languages on stderr (unless
+// --quiet), and fail, naming both, when two files would compile to one resource name. Each
+// IN.ts is read, never written. LRELEASE also tells how many plural forms a language has,
 // which Qt offers no interface for.
+
+#include "catalogueplan.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QHash>
+#include <QtCore/QMap>
 #include <QtCore/QProcess>
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
 
@@ -30,6 +49,8 @@
 #include <cstdlib>
 
 namespace {
+
+namespace plan = corvessa::plan;
 
 // Qt's .ts files join the length variants of one translation with this character.
 constexpr ushort variantSeparator = 0x9C;
@@ -406,61 +427,133 @@ void writeCompleted(
 [[noreturn]] void usage()
 {
     std::fprintf(stderr,
-        "usage: corvessa-tscomplete --lrelease LRELEASE [--source-only LANG=OUT.ts]... "
-        "IN.ts=OUT.ts...\n");
+        "usage: corvessa-tscomplete --plan [QT OPTIONS] FILE.ts...\n"
+        "       corvessa-tscomplete --lrelease LRELEASE --out DIR --qrc FILE.qrc [QT OPTIONS]\n"
+        "                           [--fall-through] [--quiet] [--lrelease-option OPTION]... "
+        "FILE.ts...\n"
+        "QT OPTIONS: --qt-translations DIR [--lconvert LCONVERT] --qt-catalogue NAME...\n");
     std::exit(2);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+struct Options
 {
-    QCoreApplication app(argc, argv);
+    bool plan = false;
+    bool fallThrough = false;
+    bool quiet = false;
     QString lrelease;
-    QList<QPair<QString, QString>> inputs;
-    QList<QPair<QString, QString>> sourceOnly;
-    QStringList readOnly;
-    const QStringList args = app.arguments().mid(1);
+    QString lconvert;
+    QString out;
+    QString qrc;
+    QString qtTranslations;
+    QStringList qtCatalogues;
+    QStringList lreleaseOptions;
+    QStringList sources;
+};
+
+Options parseOptions(const QStringList &args)
+{
+    Options options;
     for (int i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
-        if (arg == QLatin1String("--lrelease") && i + 1 < args.size()) {
-            lrelease = args.at(++i);
-            continue;
-        }
-        if (arg == QLatin1String("--read") && i + 1 < args.size()) {
-            readOnly.append(args.at(++i));
-            continue;
-        }
-        const bool source = arg == QLatin1String("--source-only");
-        const QString pair = source && i + 1 < args.size() ? args.at(++i) : arg;
-        const int equals = pair.indexOf(QLatin1Char('='));
-        if (equals <= 0 || equals == pair.size() - 1
-            || (!source && arg.startsWith(QLatin1Char('-'))))
+        const bool hasValue = i + 1 < args.size();
+        auto value = [&]() -> QString {
+            if (!hasValue)
+                usage();
+            return args.at(++i);
+        };
+        if (arg == QLatin1String("--plan"))
+            options.plan = true;
+        else if (arg == QLatin1String("--fall-through"))
+            options.fallThrough = true;
+        else if (arg == QLatin1String("--quiet"))
+            options.quiet = true;
+        else if (arg == QLatin1String("--lrelease"))
+            options.lrelease = value();
+        else if (arg == QLatin1String("--lconvert"))
+            options.lconvert = value();
+        else if (arg == QLatin1String("--out"))
+            options.out = value();
+        else if (arg == QLatin1String("--qrc"))
+            options.qrc = value();
+        else if (arg == QLatin1String("--qt-translations"))
+            options.qtTranslations = value();
+        else if (arg == QLatin1String("--qt-catalogue"))
+            options.qtCatalogues.append(value());
+        else if (arg == QLatin1String("--lrelease-option"))
+            options.lreleaseOptions.append(value());
+        else if (arg.startsWith(QLatin1String("--")))
             usage();
-        (source ? sourceOnly : inputs).append({ pair.left(equals), pair.mid(equals + 1) });
+        else
+            options.sources.append(arg);
     }
-    if (inputs.isEmpty() && sourceOnly.isEmpty())
+    if (options.sources.isEmpty())
         usage();
+    if (!options.plan
+        && (options.lrelease.isEmpty() || options.out.isEmpty() || options.qrc.isEmpty()))
+        usage();
+    if (!options.qtCatalogues.isEmpty() && options.qtTranslations.isEmpty())
+        usage();
+    if (!options.plan && !options.qtCatalogues.isEmpty() && options.lconvert.isEmpty())
+        usage();
+    return options;
+}
 
-    QList<Catalogue> catalogues;
-    for (const auto &input : qAsConst(inputs))
-        catalogues.append(readCatalogue(input.first));
-    for (const QString &path : qAsConst(readOnly))
-        catalogues.append(readCatalogue(path));
-    const int written = catalogues.size();
-    for (const auto &language : qAsConst(sourceOnly)) {
-        Catalogue catalogue;
-        catalogue.path = language.second;
-        catalogue.version = QStringLiteral("2.1");
-        catalogue.language = language.first;
-        catalogues.append(catalogue);
+// Runs each command, several at a time; fails with the output of the first that fails.
+void runAll(const QList<QStringList> &commands)
+{
+    const int parallel = qMax(1, QThread::idealThreadCount());
+    QList<QProcess *> running;
+    int next = 0;
+    auto finish = [&](QProcess *process) {
+        process->waitForFinished(-1);
+        if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0) {
+            fail(QStringLiteral("%1 %2 failed:\n%3")
+                     .arg(process->program(), process->arguments().join(QLatin1Char(' ')),
+                         QString::fromLocal8Bit(process->readAll())));
+        }
+        delete process;
+    };
+    while (next < commands.size() || !running.isEmpty()) {
+        while (next < commands.size() && running.size() < parallel) {
+            auto *process = new QProcess;
+            process->setProcessChannelMode(QProcess::MergedChannels);
+            const QStringList &command = commands.at(next++);
+            process->start(command.first(), command.mid(1));
+            if (!process->waitForStarted(-1))
+                fail(QStringLiteral("cannot run %1").arg(command.first()));
+            running.append(process);
+        }
+        finish(running.takeFirst());
     }
+}
 
-    // The set: every message of any language, once, by context in the order first met.
+// What Qt's catalogue of one language is made from.
+struct QtChoice
+{
+    QString key;
+    QString resource;
+    QString file; // Qt's .qm file, or empty for the source texts
+    QString language; // the language the catalogue is marked with
+};
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
+        || !file.flush())
+        fail(QStringLiteral("cannot write %1").arg(path));
+}
+
+// Completes (or, falling through, keeps) the catalogues of one set and appends the lrelease
+// runs that compile them, and their compiled names, to the lists given.
+void writeSet(const QList<Catalogue> &catalogues, const QStringList &resources,
+    const QList<bool> &standIns, const Options &options, PluralForms &plurals,
+    QList<QStringList> *runs, QStringList *compiled)
+{
     QStringList contexts;
     QHash<QString, QList<const Message *>> byContext;
     QSet<QString> seen;
-    for (const Catalogue &catalogue : qAsConst(catalogues)) {
+    for (const Catalogue &catalogue : catalogues) {
         for (const Message &message : catalogue.messages) {
             if (seen.contains(key(message)))
                 continue;
@@ -473,17 +566,220 @@ int main(int argc, char **argv)
     QList<const Message *> set;
     for (const QString &context : qAsConst(contexts))
         set += byContext.value(context);
-
-    PluralForms plurals(lrelease);
     const bool anyPlural
         = std::any_of(set.begin(), set.end(), [](const Message *m) { return m->numerus; });
+
+    const QString completeDir = options.out + QStringLiteral("/complete");
     for (int i = 0; i < catalogues.size(); ++i) {
-        if (i >= inputs.size() && i < written)
-            continue; // --read: part of the set, not written
         const Catalogue &catalogue = catalogues.at(i);
-        const Language language(catalogue, anyPlural ? plurals.of(catalogue) : 1);
-        const QString out = i < inputs.size() ? inputs.at(i).second : catalogue.path;
-        writeCompleted(language, set, out);
+        QString ts = catalogue.path;
+        if (!options.fallThrough || standIns.at(i)) {
+            ts = completeDir + QLatin1Char('/') + resources.at(i) + QStringLiteral(".ts");
+            const Language language(catalogue, anyPlural ? plurals.of(catalogue) : 1);
+            writeCompleted(language, set, ts);
+        }
+        const QString qm = options.out + QLatin1Char('/') + resources.at(i) + QStringLiteral(".qm");
+        runs->append(QStringList { options.lrelease, QStringLiteral("-silent") }
+            + options.lreleaseOptions + QStringList { ts, QStringLiteral("-qm"), qm });
+        compiled->append(qm);
     }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const Options options = parseOptions(app.arguments().mid(1));
+
+    // Each source is read once; its sourcelanguage tells the language of its set's stand-in.
+    QList<Catalogue> sources;
+    QList<QPair<QString, QString>> sourceLanguages;
+    for (const QString &path : options.sources) {
+        sources.append(readCatalogue(path));
+        const plan::SourceFile file = plan::splitSourceName(path);
+        if (!sources.last().sourceLanguage.isEmpty())
+            sourceLanguages.append({ file.base, sources.last().sourceLanguage });
+    }
+    const plan::Plan plan = plan::planSources(options.sources, sourceLanguages);
+    if (!plan.error.isEmpty())
+        fail(plan.error);
+
+    // The languages the host covers, each with the locale of its first catalogue.
+    QStringList keys;
+    QList<plan::LocaleName> locales;
+    QSet<QString> hostResources;
+    for (const plan::Set &set : plan.sets) {
+        for (const plan::PlannedCatalogue &catalogue : set.catalogues) {
+            hostResources.insert(catalogue.resource);
+            if (catalogue.locale.isEmpty() || keys.contains(catalogue.key))
+                continue;
+            keys.append(catalogue.key);
+            locales.append(catalogue.locale);
+        }
+    }
+
+    // Qt's catalogues of each language: the same locale, else the closest of the same
+    // language and script, else the source texts.
+    QMap<QString, QList<QtChoice>> qtChoices;
+    QStringList qtLacks;
+    for (const QString &name : options.qtCatalogues) {
+        const QString prefix = name + QLatin1Char('_');
+        QStringList available;
+        const QStringList files = QDir(options.qtTranslations)
+                                      .entryList({ prefix + QStringLiteral("*.qm") }, QDir::Files);
+        for (const QString &file : files)
+            available.append(file.mid(prefix.size(), file.size() - prefix.size() - 3));
+        for (int i = 0; i < keys.size(); ++i) {
+            const QString suffix = plan::suffixOfKey(keys.at(i));
+            QtChoice choice;
+            choice.key = keys.at(i);
+            choice.resource = prefix + (suffix.isEmpty() ? keys.at(i) : suffix);
+            choice.language = locales.at(i).localeName();
+            if (!plan::isEnglish(locales.at(i))) {
+                const QString closest = plan::closestLocale(locales.at(i), available);
+                if (closest.isEmpty())
+                    qtLacks.append(QStringLiteral("%1 (%2)").arg(keys.at(i), name));
+                else
+                    choice.file = options.qtTranslations + QLatin1Char('/') + prefix + closest
+                        + QStringLiteral(".qm");
+            }
+            if (hostResources.contains(choice.resource)) {
+                fail(QStringLiteral("Qt's %1 catalogue and a file of the host would both compile "
+                                    "to %2.qm")
+                         .arg(name, choice.resource));
+            }
+            qtChoices[name].append(choice);
+        }
+    }
+
+    // What the host gets beyond the five languages, in one line.
+    QStringList outside;
+    QStringList standIns;
+    for (const plan::Set &set : plan.sets) {
+        for (const plan::PlannedCatalogue &catalogue : set.catalogues) {
+            if (catalogue.source < 0)
+                standIns.append(QStringLiteral("%1 (%2)").arg(catalogue.key, set.base));
+            else if (plan::suffixOfKey(catalogue.key).isEmpty() && !outside.contains(catalogue.key))
+                outside.append(catalogue.key);
+        }
+    }
+    QStringList summary;
+    if (!outside.isEmpty()) {
+        summary.append(QStringLiteral("keys outside the library's five, which setCurrentLanguage() "
+                                      "switches to without a locale and corvessaSetLanguage() "
+                                      "with theirs: %1")
+                           .arg(outside.join(QStringLiteral(", "))));
+    }
+    if (!standIns.isEmpty()) {
+        summary.append(QStringLiteral("the source texts stand in for %1")
+                           .arg(standIns.join(QStringLiteral(", "))));
+    }
+    if (!qtLacks.isEmpty()) {
+        summary.append(QStringLiteral("Qt has no catalogue of its own texts for %1, which read "
+                                      "as Qt's source texts there")
+                           .arg(qtLacks.join(QStringLiteral(", "))));
+    }
+    if (!options.quiet && !summary.isEmpty())
+        std::fprintf(stderr, "%s.\n", qPrintable(summary.join(QStringLiteral("; "))));
+
+    if (options.plan) {
+        for (const plan::Set &set : plan.sets) {
+            for (const plan::PlannedCatalogue &catalogue : set.catalogues) {
+                const QString file = catalogue.source < 0 ? QStringLiteral("(source texts)")
+                                                          : set.files.at(catalogue.source).fileName;
+                std::printf("%s -> %s -> %s.qm\n", qUtf8Printable(file),
+                    qUtf8Printable(catalogue.key), qUtf8Printable(catalogue.resource));
+            }
+        }
+        for (const auto &choices : qAsConst(qtChoices)) {
+            for (const QtChoice &choice : choices) {
+                const QString file = choice.file.isEmpty() ? QStringLiteral("(source texts)")
+                                                           : QFileInfo(choice.file).fileName();
+                std::printf("%s -> %s -> %s.qm\n", qUtf8Printable(file), qUtf8Printable(choice.key),
+                    qUtf8Printable(choice.resource));
+            }
+        }
+        return 0;
+    }
+
+    if (!QDir().mkpath(options.out + QStringLiteral("/complete")))
+        fail(QStringLiteral("cannot make %1/complete").arg(options.out));
+    PluralForms plurals(options.lrelease);
+    QList<QStringList> runs;
+    QStringList compiled;
+    for (const plan::Set &set : plan.sets) {
+        QList<Catalogue> catalogues;
+        QStringList resources;
+        QList<bool> standIn;
+        for (const plan::PlannedCatalogue &planned : set.catalogues) {
+            if (planned.source >= 0) {
+                catalogues.append(
+                    sources.at(options.sources.indexOf(set.files.at(planned.source).path)));
+            } else {
+                Catalogue catalogue;
+                catalogue.path = set.base;
+                catalogue.version = QStringLiteral("2.1");
+                catalogue.language = planned.locale.localeName();
+                catalogues.append(catalogue);
+            }
+            resources.append(planned.resource);
+            standIn.append(planned.source < 0);
+        }
+        // A set's stand-in holds the messages of every file of the set, so they are read too.
+        writeSet(catalogues, resources, standIn, options, plurals, &runs, &compiled);
+    }
+
+    // Qt's catalogues: converted to sources, then completed as a set of their own.
+    QTemporaryDir scratch;
+    if (!qtChoices.isEmpty() && !scratch.isValid())
+        fail(QStringLiteral("no temporary directory"));
+    for (auto it = qtChoices.constBegin(); it != qtChoices.constEnd(); ++it) {
+        QList<QStringList> conversions;
+        QStringList converted;
+        for (const QtChoice &choice : it.value()) {
+            const QString ts = scratch.filePath(choice.resource + QStringLiteral(".ts"));
+            converted.append(ts);
+            if (!choice.file.isEmpty()) {
+                conversions.append(QStringList { options.lconvert, QStringLiteral("-i"),
+                    choice.file, QStringLiteral("-o"), ts });
+            }
+        }
+        runAll(conversions);
+        QList<Catalogue> catalogues;
+        QStringList resources;
+        QList<bool> standIn;
+        for (int i = 0; i < it.value().size(); ++i) {
+            const QtChoice &choice = it.value().at(i);
+            Catalogue catalogue;
+            if (!choice.file.isEmpty()) {
+                catalogue = readCatalogue(converted.at(i));
+            } else {
+                catalogue.path = converted.at(i);
+                catalogue.version = QStringLiteral("2.1");
+            }
+            // Marked with the host's language, whose plural rules the host's texts follow.
+            catalogue.language = choice.language;
+            catalogues.append(catalogue);
+            resources.append(choice.resource);
+            standIn.append(choice.file.isEmpty());
+        }
+        writeSet(catalogues, resources, standIn, options, plurals, &runs, &compiled);
+    }
+    runAll(runs);
+
+    // By absolute path, under the name it is filed by; escaped, as names may hold '&' or '<'.
+    QString entries;
+    for (const QString &qm : qAsConst(compiled)) {
+        const QFileInfo info(qm);
+        entries
+            += QStringLiteral("        <file alias=\"%1\">%2</file>\n")
+                   .arg(info.fileName().toHtmlEscaped(), info.absoluteFilePath().toHtmlEscaped());
+    }
+    writeFile(options.qrc,
+        QStringLiteral("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n    <qresource prefix=\"/qm\">\n"
+                       "%1    </qresource>\n</RCC>\n")
+            .arg(entries)
+            .toUtf8());
     return 0;
 }

@@ -93,36 +93,47 @@ for m in $majors; do
         env -u LD_LIBRARY_PATH ./app
     )
 
-    echo "== translations helper warnings"
+    echo "== translations helper: keys, names and one warning"
     log="$scratch/names-$m.log"
     cmake -S "$here/names" -B "$scratch/names-$m" -DCMAKE_PREFIX_PATH="$prefix" \
-        -DCORVESSA_PACKAGE=$package >"$log" 2>&1
+        -DCORVESSA_PACKAGE=$package >"$log" 2>&1 || { cat "$log"; exit 1; }
+    [ "$(grep -c "CMake Warning" "$log")" = 1 ] || { echo "not one warning:"; cat "$log"; exit 1; }
     # CMake folds long messages over lines.
     flat=$(tr -s ' \n' '  ' <"$log")
     expect() {
         case "$flat" in
             *"$1"*) ;;
-            *) echo "missing warning: $1"; cat "$log"; exit 1 ;;
+            *) echo "missing from the warning: $1"; cat "$log"; exit 1 ;;
         esac
     }
-    expect "app.ts: its name ends in no locale; it is compiled in as app.qm, under the key 'app'"
-    expect "legend_ru.ts is compiled in as legend_ru.qm, which contains 'en'"
-    expect "app_pt_PT.ts goes under the key 'pt', whose switch sets the locale pt_BR, not pt_PT"
-    expect "app_pt_BR.ts and app_pt_PT.ts both go under the key 'pt'; the host gets app_pt_PT.ts alone"
-    expect "app_de.ts: de is none of the library's languages"
-    expect "Qt has no qtbase catalogue for eo"
-    if grep -q "help_pt_BR\|app_zh_CN.ts\|app_en.ts\|catalogue for de" "$log"; then
-        echo "warned about a well-named file"; cat "$log"; exit 1
-    fi
-    # What the host gets: each name under its key, app_pt_PT.ts alone under pt, Qt's
-    # catalogues for each language, English and Esperanto from Qt's source texts.
+    expect "keys outside the library's five, which setCurrentLanguage() switches to without a locale and corvessaSetLanguage() with theirs: app, de, eo, pt-pt, sr-latn"
+    expect "the source texts stand in for en (help), en (legend), en (app.v2), en (x&y)"
+    expect "Qt has no catalogue of its own texts for eo (qtbase), sr-latn (qtbase)"
+    cmake --build "$scratch/names-$m" >>"$log" 2>&1 || { cat "$log"; exit 1; }
+    # What the host gets: every file under a name of its own, English from the source texts
+    # where a set has none, and Qt's catalogue of each language, the closest where Qt lacks
+    # the locale itself.
     qrc="$scratch/names-$m/names_qm/names_translations.qrc"
-    got=$(grep -o '<file>[^<]*</file>' "$qrc" | sed 's/<[^>]*>//g' | sort | tr '\n' ' ')
-    [ "$got" = "app.qm app_de.qm app_en.qm app_eo.qm app_pt.qm app_zh_CN.qm help_pt.qm legend_ru.qm " ] ||
-        { echo "unexpected resources: $got"; exit 1; }
-    qrc="$scratch/names-$m/names_qm/qt/names_qt_translations.qrc"
-    got=$(grep -o '<file>[^<]*</file>' "$qrc" | sed 's/<[^>]*>//g' | sort | tr '\n' ' ')
-    [ "$got" = "qtbase_de.qm qtbase_en.qm qtbase_eo.qm qtbase_pt.qm qtbase_ru.qm qtbase_zh_CN.qm " ] ||
-        { echo "unexpected Qt resources: $got"; exit 1; }
+    got=$(grep -o 'alias="[^"]*"' "$qrc" | sed 's/alias="//; s/"$//' | sort | tr '\n' ' ')
+    want="app-v2_en.qm app-v2_ru.qm app.qm app_de.qm app_en.qm app_eo.qm app_pt-pt.qm app_pt.qm "
+    want+="app_sr-latn.qm app_zh_CN.qm help_en.qm help_pt.qm legend_en.qm legend_ru.qm "
+    want+="qtbase_de.qm qtbase_en.qm qtbase_eo.qm qtbase_pt-pt.qm qtbase_pt.qm qtbase_ru.qm "
+    want+="qtbase_sr-latn.qm qtbase_zh_CN.qm x&amp;y_en.qm x&amp;y_ru.qm "
+    [ "$got" = "$want" ] || { echo "unexpected resources: $got"; exit 1; }
+    for qm in "$scratch/names-$m/names_qm/"*.qm; do
+        [ -s "$qm" ] || { echo "empty catalogue $qm"; exit 1; }
+    done
+    log="$scratch/names-quiet-$m.log"
+    cmake -S "$here/names" -B "$scratch/names-quiet-$m" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCORVESSA_PACKAGE=$package -DNAMES_QUIET=ON >"$log" 2>&1 || { cat "$log"; exit 1; }
+    if grep -q "Warning" "$log"; then echo "QUIET warned:"; cat "$log"; exit 1; fi
+    log="$scratch/names-clash-$m.log"
+    if cmake -S "$here/names" -B "$scratch/names-clash-$m" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCORVESSA_PACKAGE=$package "-DNAMES=app_sr@latin;app_sr_Latn;app_en" >"$log" 2>&1; then
+        echo "a clash of names configured"; cat "$log"; exit 1
+    fi
+    flat=$(tr -s ' \n' '  ' <"$log")
+    expect "app_sr@latin.ts and"
+    expect "app_sr_Latn.ts would both compile to app_sr-latn.qm"
 done
 echo "installed copy works both ways"
