@@ -2,13 +2,15 @@
 /*!
  * \file qcorvessa.h
  * \brief The whole interface of Corvessa: the manager QCorvessa, the five languages it knows,
- * and two header-only helpers for a host's start-up language.
+ * and header-only helpers for every language a host ships: its menu, its locale, the switch
+ * and the start-up choice.
  */
 #ifndef QCORVESSA_H
 #define QCORVESSA_H
 
 #include <corvessa_export.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QList>
 #include <QtCore/QLocale>
 #include <QtCore/QMap>
@@ -372,17 +374,275 @@ inline QString corvessaLanguageKey(const QLocale &locale)
     }
 }
 
+/// \cond INTERNAL
+namespace CorvessaDetail {
+
+// The registry key loadAllLanguage() files a file under: the last '_'-separated part of its
+// name up to the first dot, lower-cased (app_zh_CN.qm "cn", help_pt_BR.qm "br", app.qm "app").
+inline QString registryKey(const QString &fileName)
+{
+    const int dot = fileName.indexOf(QLatin1Char('.'));
+    const QString base = dot < 0 ? fileName : fileName.left(dot);
+    return base.mid(base.lastIndexOf(QLatin1Char('_')) + 1).toLower();
+}
+
+// The locale a switch to one of the five keys sets; false for any other key.
+inline bool fiveLocale(const QString &key, QLocale *locale)
+{
+    static const struct
+    {
+        const char *key;
+        QLocale::Language language;
+        QLocale::Country country;
+    } rows[] = { { "cn", QLocale::Chinese, QLocale::China },
+        { "en", QLocale::English, QLocale::UnitedStates },
+        { "tw", QLocale::Chinese, QLocale::Taiwan },
+        { "ru", QLocale::Russian, QLocale::RussianFederation },
+        { "pt", QLocale::Portuguese, QLocale::Brazil } };
+    for (const auto &row : rows) {
+        if (key.compare(QLatin1String(row.key), Qt::CaseInsensitive) == 0) {
+            *locale = QLocale(row.language, row.country);
+            return true;
+        }
+    }
+    return false;
+}
+
+inline bool isLetters(const QString &text, int size)
+{
+    if (text.size() != size)
+        return false;
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80 || !c.isLetter())
+            return false;
+    }
+    return true;
+}
+
+inline bool isDigits(const QString &text, int size)
+{
+    if (text.size() != size)
+        return false;
+    for (QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+// Whether a key names a territory: the five do (their locales'), a tag when it has one.
+inline bool hasTerritory(const QString &key)
+{
+    QLocale five;
+    if (fiveLocale(key, &five))
+        return true;
+    const QStringList parts
+        = QString(key).replace(QLatin1Char('_'), QLatin1Char('-')).split(QLatin1Char('-'));
+    for (int i = 1; i < parts.size(); ++i) {
+        if (isLetters(parts.at(i), 2) || isDigits(parts.at(i), 3))
+            return true;
+    }
+    return false;
+}
+
+inline QString nativeTerritoryName(const QLocale &locale)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 2, 0)
+    return locale.nativeTerritoryName();
+#else
+    return locale.nativeCountryName();
+#endif
+}
+
+inline bool sameTerritory(const QLocale &a, const QLocale &b)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 2, 0)
+    return a.territory() == b.territory();
+#else
+    return a.country() == b.country();
+#endif
+}
+
+} // namespace CorvessaDetail
+/// \endcond
+
+/*!
+ * \brief Returns the locale of a language key: the one a host sets when it switches to it.
+ *
+ * For the five keys, the locale setCurrentLanguage() sets: zh_CN, en_US, zh_TW, ru_RU, pt_BR.
+ * Any other key is taken as the BCP 47 tag the translations helper files a catalogue under,
+ * in any letter case: a language, then a four-letter script, then a territory, each joined by
+ * "-" (or "_"); other parts, such as a modifier, are left out. So "sr-latn" is Serbian in the
+ * Latin script and "de-de" German of Germany. QLocale's own parser takes a script only in
+ * title case, which is why the parts are read here.
+ *
+ * Header-only, so it adds nothing to the library's exports.
+ *
+ * \param key a language key or tag, such as "pt-pt" or "sr-latn".
+ * \return the key's locale; QLocale::c() for a key that names no language Qt knows (an empty
+ *         key, or "app" of a file app.qm).
+ */
+inline QLocale corvessaLocale(const QString &key)
+{
+    QLocale locale;
+    if (CorvessaDetail::fiveLocale(key, &locale))
+        return locale;
+    const QStringList parts
+        = key.toLower().replace(QLatin1Char('_'), QLatin1Char('-')).split(QLatin1Char('-'));
+    const QString language = parts.at(0);
+    if (!CorvessaDetail::isLetters(language, 2) && !CorvessaDetail::isLetters(language, 3))
+        return QLocale::c();
+    QString name = language;
+    QString script;
+    QString territory;
+    for (int i = 1; i < parts.size(); ++i) {
+        const QString &part = parts.at(i);
+        if (script.isEmpty() && territory.isEmpty() && CorvessaDetail::isLetters(part, 4))
+            script = part.left(1).toUpper() + part.mid(1);
+        else if (territory.isEmpty()
+            && (CorvessaDetail::isLetters(part, 2) || CorvessaDetail::isDigits(part, 3)))
+            territory = part.toUpper();
+    }
+    if (!script.isEmpty())
+        name += QLatin1Char('_') + script;
+    if (!territory.isEmpty())
+        name += QLatin1Char('_') + territory;
+    return QLocale(name);
+}
+
+/*!
+ * \brief Returns display name to key for a language menu, for every language a host ships.
+ *
+ * The menu getLanguageMap() cannot give: it reads the catalogues of ":/qm" the way
+ * loadAllLanguage() files them, on every call, and lists each key that a file other than the
+ * library's own corvessa_zh_CN.qm gives (so a host without Chinese files shows no Chinese).
+ * A key that names no language (a file app_.qm) is left out. The entries are filtered by the
+ * enabled list (QCorvessa::setCurrentEnabledLanList()) as getLanguageMap() filters them, with
+ * "-" and "_" taken alike: "pt_PT" enables "pt" and "pt-pt".
+ *
+ * The five languages have the library's display names, except Traditional Chinese, whose name
+ * is only a source text there: it gets its own name, as every other key does, from QLocale
+ * (QLocale::nativeLanguageName(), its first letter in capitals). Where two entries would share
+ * a name, each that names a territory adds that territory's own name in parentheses: "繁體中文
+ * (台灣)" for "tw" and "繁體中文 (中國香港特別行政區)" for "zh-hk". A key that QLocale has no
+ * name for is its own name. So no name is empty, none is a "STR_" text, and no two are equal.
+ *
+ * @code
+ * const QMap<QString, QString> menu = corvessaLanguageMenu();
+ * for (auto it = menu.constBegin(); it != menu.constEnd(); ++it)
+ *     addLanguageAction(it.key(), it.value()); // shows it.key(), switches to it.value()
+ * @endcode
+ *
+ * A file in ":/qm" that does not load is listed all the same; a switch to it is refused.
+ * Header-only, so it adds nothing to the library's exports.
+ *
+ * \return the menu: display name to key, sorted by display name.
+ */
+inline QMap<QString, QString> corvessaLanguageMenu()
+{
+    QCorvessa *lan = QCorvessa::self();
+    const QList<QString> enabled = lan->getCurrentEnabledLanList();
+    QStringList keys;
+    const QStringList files = QDir(QStringLiteral(":/qm"))
+                                  .entryList(QStringList { QStringLiteral("*.qm") }, QDir::Files);
+    for (const QString &file : files) {
+        if (file == QLatin1String("corvessa_zh_CN.qm"))
+            continue;
+        const QString key = CorvessaDetail::registryKey(file);
+        if (key.isEmpty() || keys.contains(key))
+            continue;
+        bool on = enabled.isEmpty();
+        const QString dashed = QString(key).replace(QLatin1Char('_'), QLatin1Char('-'));
+        for (int i = 0; !on && i < enabled.size(); ++i) {
+            on = QString(enabled.at(i))
+                     .replace(QLatin1Char('_'), QLatin1Char('-'))
+                     .contains(dashed, Qt::CaseInsensitive);
+        }
+        if (on)
+            keys.append(key);
+    }
+
+    QStringList names;
+    for (const QString &key : qAsConst(keys)) {
+        QString name;
+        QLocale five;
+        if (CorvessaDetail::fiveLocale(key, &five))
+            name = lan->getLanByLanShortForm(key);
+        if (name.isEmpty() || name.startsWith(QLatin1String("STR_"))) {
+            const QLocale locale = corvessaLocale(key);
+            name = locale.language() == QLocale::C ? QString() : locale.nativeLanguageName();
+            if (!name.isEmpty())
+                name = name.left(1).toUpper() + name.mid(1);
+        }
+        names.append(name.isEmpty() ? key : name);
+    }
+    // Names shared: each entry that names a territory adds it; what still clashes, its key.
+    for (int round = 0; round < 2; ++round) {
+        const QStringList before = names;
+        for (int i = 0; i < keys.size(); ++i) {
+            if (before.count(before.at(i)) < 2)
+                continue;
+            if (round == 0 && CorvessaDetail::hasTerritory(keys.at(i))) {
+                const QString territory
+                    = CorvessaDetail::nativeTerritoryName(corvessaLocale(keys.at(i)));
+                if (!territory.isEmpty())
+                    names[i] += QStringLiteral(" (") + territory + QLatin1Char(')');
+            } else if (round == 1) {
+                names[i] += QStringLiteral(" (") + keys.at(i) + QLatin1Char(')');
+            }
+        }
+    }
+    QMap<QString, QString> menu;
+    for (int i = 0; i < keys.size(); ++i)
+        menu.insert(names.at(i), keys.at(i));
+    return menu;
+}
+
+/*!
+ * \brief Switches to any language the host ships, with its locale.
+ *
+ * Calls QCorvessa::setCurrentLanguage(key). For one of the five keys that is all; for any
+ * other key, which setCurrentLanguage() switches to without a locale, the default QLocale
+ * becomes corvessaLocale(key) (unless the key names no language), set before the translators
+ * are installed, so that what re-translates on QEvent::LanguageChange already sees it. A key
+ * the registry has no translators for is refused and changes nothing.
+ *
+ * Header-only, so it adds nothing to the library's exports.
+ *
+ * \param key a key of corvessaLanguageMenu(), in any letter case.
+ * \return whether the current language now equals key, letter case ignored (true also when it
+ *         already did).
+ */
+inline bool corvessaSetLanguage(const QString &key)
+{
+    QCorvessa *lan = QCorvessa::self();
+    QLocale locale;
+    const bool five = CorvessaDetail::fiveLocale(key, &locale);
+    const QLocale before;
+    const bool setsLocale = !five && corvessaLocale(key).language() != QLocale::C;
+    if (setsLocale)
+        QLocale::setDefault(corvessaLocale(key));
+    lan->setCurrentLanguage(key);
+    const bool current = lan->getCurrentLanguage().compare(key, Qt::CaseInsensitive) == 0;
+    if (setsLocale && !current)
+        QLocale::setDefault(before);
+    return current;
+}
+
 /*!
  * \brief Picks the start-up language among the keys a host ships.
  *
- * Returns the first language of uiLanguages, the user's interface languages in order of
- * preference (by default QLocale::system().uiLanguages()), whose key (corvessaLanguageKey())
- * is one of keys, the languages the host ships translations for, letter case ignored; an empty
- * string if none is. The key returned is written as in keys. Meant for the start-up language
- * of a host that has no saved choice:
+ * Goes through uiLanguages, the user's interface languages in order of preference (by default
+ * QLocale::system().uiLanguages()). For each one, in this order, it takes the first key of
+ * keys whose locale (corvessaLocale()) is the same locale; else one of the same language and
+ * script; else any key of the same language; and only then moves to the next preference. In
+ * the last two steps one of the five keys comes first. So pt-BR gives "pt", pt-PT "pt-pt" when
+ * shipped (else "pt"), de-AT "de-de", fr-CA "fr", zh-HK "zh-hk" when shipped (else "tw"), and
+ * ja-JP followed by fr-CA gives "fr" when no Japanese is shipped. The key returned is written
+ * as in keys. Meant for the start-up language of a host that has no saved choice:
  *
  * @code
- * QString key = corvessaPreferredLanguage({ QStringLiteral("en"), QStringLiteral("ru") });
+ * QString key = corvessaPreferredLanguage(corvessaLanguageMenu().values());
  * if (key.isEmpty())
  *     key = QStringLiteral("en");
  * @endcode
@@ -396,11 +656,30 @@ inline QString corvessaLanguageKey(const QLocale &locale)
 inline QString corvessaPreferredLanguage(
     const QList<QString> &keys, const QStringList &uiLanguages = QLocale::system().uiLanguages())
 {
+    QList<QLocale> locales;
+    QList<bool> five;
+    for (const QString &key : keys) {
+        QLocale locale;
+        five.append(CorvessaDetail::fiveLocale(key, &locale));
+        locales.append(corvessaLocale(key));
+    }
     for (const QString &name : uiLanguages) {
-        const QString key = corvessaLanguageKey(QLocale(name));
-        for (const QString &shipped : keys) {
-            if (!key.isEmpty() && key.compare(shipped, Qt::CaseInsensitive) == 0)
-                return shipped;
+        const QLocale wanted(name);
+        if (wanted.language() == QLocale::C)
+            continue;
+        // 0: the same locale; 1: the same language and script; 2: the same language.
+        for (int step = 0; step < 3; ++step) {
+            for (int pass = step == 0 ? 1 : 0; pass < 2; ++pass) {
+                for (int i = 0; i < keys.size(); ++i) {
+                    const QLocale &locale = locales.at(i);
+                    if ((step > 0 && five.at(i) != (pass == 0))
+                        || locale.language() != wanted.language()
+                        || (step < 2 && locale.script() != wanted.script())
+                        || (step == 0 && !CorvessaDetail::sameTerritory(locale, wanted)))
+                        continue;
+                    return keys.at(i);
+                }
+            }
         }
     }
     return QStringLiteral("");

@@ -49,12 +49,11 @@ inline constexpr const LanguageRow &emptyKeyLanguage = languageRows[LAN_CHINESE_
 
 // The registry key loadAllLanguage() files a file under: the last '_'-separated part of its
 // base name (up to the first dot), lower-cased. app_zh_CN.qm gives "cn", help_pt_BR.qm "br",
-// app.qm "app", app_.qm the empty key.
+// app.qm "app", app_.qm the empty key. The public header holds the rule, since its language
+// menu reads ":/qm" the same way.
 inline QString registryKey(const QString &fileName)
 {
-    const int dot = fileName.indexOf(QLatin1Char('.'));
-    const QString base = dot < 0 ? fileName : fileName.left(dot);
-    return base.mid(base.lastIndexOf(QLatin1Char('_')) + 1).toLower();
+    return CorvessaDetail::registryKey(fileName);
 }
 
 // The keys of the language table's index as plain characters beside their rows, rebuilt

@@ -137,6 +137,74 @@ private Q_SLOTS:
         QTest::newRow("no language of the five")
             << QList<QString> { "en" } << QStringList { "C" } << "";
         QTest::newRow("nothing shipped") << QList<QString>() << hongKong << "";
+        // Every key a host ships, beyond the five.
+        const QList<QString> viewer { "cn", "tw", "zh-hk", "pt", "pt-pt", "ru", "de-de", "fr",
+            "sr-latn", "en" };
+        QTest::newRow("pt-BR: the five's Portuguese") << viewer << QStringList { "pt-BR" } << "pt";
+        QTest::newRow("pt-PT: its own key") << viewer << QStringList { "pt-PT" } << "pt-pt";
+        QTest::newRow("pt-PT without its own key")
+            << QList<QString> { "en", "pt" } << QStringList { "pt-PT" } << "pt";
+        QTest::newRow("de-AT: the same language and script")
+            << viewer << QStringList { "de-AT" } << "de-de";
+        QTest::newRow("fr-CA") << viewer << QStringList { "fr-CA" } << "fr";
+        QTest::newRow("zh-HK: its own key") << viewer << QStringList { "zh-HK" } << "zh-hk";
+        QTest::newRow("zh-HK without its own key: the same script")
+            << QList<QString> { "cn", "tw" } << QStringList { "zh-HK" } << "tw";
+        QTest::newRow("zh-Hant-TW") << viewer << QStringList { "zh-Hant-TW" } << "tw";
+        QTest::newRow("zh-Hans-HK is Simplified") << viewer << QStringList { "zh-Hans-HK" } << "cn";
+        QTest::newRow("a preference is exhausted before the next: any of its language")
+            << QList<QString> { "en", "cn" } << QStringList { "zh-TW", "en" } << "cn";
+        QTest::newRow("no Japanese: the next preference")
+            << viewer << QStringList { "ja-JP", "fr-CA" } << "fr";
+        QTest::newRow("Serbian in Latin") << viewer << QStringList { "sr-Latn-RS" } << "sr-latn";
+        QTest::newRow("Serbian in Cyrillic takes the Latin key of the language")
+            << viewer << QStringList { "sr-RS", "en" } << "sr-latn";
+        QTest::newRow("a five key first for any of the language")
+            << QList<QString> { "en-gb", "en" } << QStringList { "en-AU" } << "en";
+        QTest::newRow("exact before the five")
+            << QList<QString> { "en", "en-gb" } << QStringList { "en-GB" } << "en-gb";
+    }
+
+    // The locale of each key: the five's as a switch sets them, any other from its tag, with
+    // the script read in any letter case.
+    void localeOfKey_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QLocale::Language>("language");
+        QTest::addColumn<QLocale::Script>("script");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("cn") << "cn" << QLocale::Chinese << QLocale::SimplifiedHanScript << "zh_CN";
+        QTest::newRow("TW") << "TW" << QLocale::Chinese << QLocale::TraditionalHanScript << "zh_TW";
+        QTest::newRow("en") << "en" << QLocale::English << QLocale::LatinScript << "en_US";
+        QTest::newRow("ru") << "ru" << QLocale::Russian << QLocale::CyrillicScript << "ru_RU";
+        QTest::newRow("pt") << "pt" << QLocale::Portuguese << QLocale::LatinScript << "pt_BR";
+        QTest::newRow("de-de") << "de-de" << QLocale::German << QLocale::LatinScript << "de_DE";
+        QTest::newRow("pt-pt") << "pt-pt" << QLocale::Portuguese << QLocale::LatinScript << "pt_PT";
+        QTest::newRow("zh-hk") << "zh-hk" << QLocale::Chinese << QLocale::TraditionalHanScript
+                               << "zh_HK";
+        QTest::newRow("sr-latn is Latin, unlike QLocale(\"sr-latn\")")
+            << "sr-latn" << QLocale::Serbian << QLocale::LatinScript << "sr_RS";
+        QTest::newRow("sr-latn-rs")
+            << "sr-latn-rs" << QLocale::Serbian << QLocale::LatinScript << "sr_RS";
+        QTest::newRow("sr is Cyrillic")
+            << "sr" << QLocale::Serbian << QLocale::CyrillicScript << "sr_RS";
+        QTest::newRow("ca-valencia: the modifier left out")
+            << "ca-valencia" << QLocale::Catalan << QLocale::LatinScript << "ca_ES";
+        QTest::newRow("underscores as in a file name")
+            << "de_AT" << QLocale::German << QLocale::LatinScript << "de_AT";
+        QTest::newRow("fr") << "fr" << QLocale::French << QLocale::LatinScript << "fr_FR";
+        QTest::newRow("no language: app") << "app" << QLocale::C << QLocale::AnyScript << "C";
+        QTest::newRow("no language: empty") << "" << QLocale::C << QLocale::AnyScript << "C";
+        QTest::newRow("no language: digits") << "12-de" << QLocale::C << QLocale::AnyScript << "C";
+    }
+
+    void localeOfKey()
+    {
+        QFETCH(QString, key);
+        const QLocale locale = corvessaLocale(key);
+        QTEST(locale.language(), "language");
+        QTEST(locale.script(), "script");
+        QTEST(locale.name(), "name");
     }
 
     void preferredLanguage()
@@ -171,6 +239,13 @@ private Q_SLOTS:
         for (const QString &key : keys)
             names.append(QStringLiteral("app_%1.ts").arg(lan->getCurrentSuffixByLan(key)));
         const QStringList plan = planOf(names);
+        lan->loadAllLanguage();
+        for (const QString &key : keys) {
+            // corvessaLocale() of a five key is the locale the library's switch sets.
+            lan->setCurrentLanguage(key);
+            QCOMPARE(lan->getCurrentLanguage(), key);
+            QCOMPARE(QLocale(), corvessaLocale(key));
+        }
         for (const QString &key : keys) {
             const QString suffix = lan->getCurrentSuffixByLan(key);
             QVERIFY2(plan.contains(QStringLiteral("app_%1.ts -> %2 -> app_%1.qm").arg(suffix, key)),
