@@ -25,7 +25,7 @@ inline int formIndex(const QString &language, int n)
 {
     if (language.startsWith(QLatin1String("zh")))
         return 0;
-    if (language.startsWith(QLatin1String("ru"))) {
+    if (language.startsWith(QLatin1String("ru")) || language.startsWith(QLatin1String("sr"))) {
         if (n % 10 == 1 && n % 100 != 11)
             return 0;
         return n % 10 >= 2 && n % 10 <= 4 && !(n % 100 >= 10 && n % 100 <= 19) ? 1 : 2;
@@ -39,7 +39,8 @@ inline int formCount(const QString &language)
 {
     if (language.startsWith(QLatin1String("zh")))
         return 1;
-    return language.startsWith(QLatin1String("ru")) ? 3 : 2;
+    return language.startsWith(QLatin1String("ru")) || language.startsWith(QLatin1String("sr")) ? 3
+                                                                                                : 2;
 }
 
 // A message as the .ts file names it.
