@@ -401,14 +401,12 @@ void realCatalogues(benchmark::State &state, bool completed)
     if (completed) {
         add(QStringLiteral(CORVESSA_BENCH_COMPLETED),
             QDir(QStringLiteral(CORVESSA_BENCH_COMPLETED)).entryList(qm));
-        add(QStringLiteral(CORVESSA_BENCH_COMPLETED "/qt"),
-            QDir(QStringLiteral(CORVESSA_BENCH_COMPLETED "/qt")).entryList(qm));
     } else {
         add(QStringLiteral(CORVESSA_BENCH_PLAIN),
             QDir(QStringLiteral(CORVESSA_BENCH_PLAIN)).entryList(qm));
         add(qtTranslations(),
             { QStringLiteral("qtbase_zh_CN.qm"), QStringLiteral("qtbase_ru.qm"),
-                QStringLiteral("qtbase_pt_BR.qm"), QStringLiteral("qtbase_en.qm") });
+                QStringLiteral("qtbase_pt_BR.qm"), QStringLiteral("qtbase_de.qm") });
     }
     bench::registerResourceFolder(collection);
     repeatLoadAll(state);

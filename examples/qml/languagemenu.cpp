@@ -17,7 +17,7 @@ LanguageMenu::LanguageMenu(QObject *parent)
 QVariantList LanguageMenu::languages() const
 {
     QVariantList list;
-    const QMap<QString, QString> map = QCorvessa::self()->getLanguageMap();
+    const QMap<QString, QString> map = corvessaLanguageMenu();
     for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
         QVariantMap entry;
         entry.insert(QStringLiteral("name"), it.key());
@@ -34,10 +34,8 @@ QString LanguageMenu::current() const
 
 void LanguageMenu::choose(const QString &key)
 {
-    QCorvessa *lan = QCorvessa::self();
-    lan->setCurrentLanguage(key);
     // A switch is refused when no translations are filed under the key.
-    if (lan->getCurrentLanguage() == key)
+    if (corvessaSetLanguage(key))
         QSettings().setValue(QStringLiteral("language"), key);
     Q_EMIT changed();
 }

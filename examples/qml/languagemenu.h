@@ -15,7 +15,8 @@ QT_END_NAMESPACE
 class LanguageMenu : public QObject
 {
     Q_OBJECT
-    // One entry per language of getLanguageMap(), filtered by the enabled list: { name, key }.
+    // One entry per language of corvessaLanguageMenu(), every language the application ships:
+    // { name, key }.
     Q_PROPERTY(QVariantList languages READ languages NOTIFY changed)
     // The current language key.
     Q_PROPERTY(QString current READ current NOTIFY changed)
@@ -26,7 +27,7 @@ public:
     QVariantList languages() const;
     QString current() const;
 
-    // Switches to key with QCorvessa::setCurrentLanguage() and saves the choice.
+    // Switches to key, with its locale, and saves the choice.
     Q_INVOKABLE void choose(const QString &key);
 
 Q_SIGNALS:

@@ -31,12 +31,11 @@ int main(int argc, char **argv)
     parser.addOptions({ langOption, shotOption });
     parser.process(app);
 
-    // The languages of this example's .ts files (qml_zh_CN.ts, qml_en.ts, ...).
-    const QList<QString> shipped { QStringLiteral("cn"), QStringLiteral("en"), QStringLiteral("pt"),
-        QStringLiteral("ru") };
+    // Every language of this example's .ts files: qml_zh_CN.ts, qml_zh_TW.ts, qml_zh_HK.ts,
+    // qml_ru_RU.ts, qml_pt_BR.ts, qml_es.ts, and English from the source texts.
     QCorvessa *lan = QCorvessa::self();
     lan->loadAllLanguage();
-    lan->setCurrentEnabledLanList(shipped);
+    const QList<QString> shipped = corvessaLanguageMenu().values();
 
     // The saved choice, else the user's system language, else English.
     QString key = QSettings().value(QStringLiteral("language")).toString();
@@ -52,7 +51,7 @@ int main(int argc, char **argv)
             qWarning("corvessa-qml: no translations for '%s'; starting in '%s'",
                 qUtf8Printable(parser.value(langOption)), qUtf8Printable(key));
     }
-    lan->setCurrentLanguage(key);
+    corvessaSetLanguage(key);
 
     LanguageMenu menu; // before the engine, which uses it until it is gone
     QQmlApplicationEngine engine;

@@ -5,7 +5,7 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 
 Window {
-    width: 560
+    width: 760
     height: 280
     visible: true
     color: "white"
@@ -38,7 +38,8 @@ Window {
             text: qsTr("%n language(s) on offer", "", languageMenu.languages.length)
         }
 
-        Row {
+        Flow {
+            width: parent.width
             spacing: 8
             Repeater {
                 model: languageMenu.languages

@@ -37,9 +37,13 @@ struct Language
     shipped::Language files;
 };
 
+// English has no file: the helper builds it from the source texts.
 const QList<Language> languages {
     { "简体中文", "zh_CN", { "cn", "qml_zh_CN.ts", "zh_CN" } },
-    { "English", "en_US", { "en", "qml_en.ts", "" } },
+    { "繁體中文 (台灣)", "zh_TW", { "tw", "qml_zh_TW.ts", "zh_TW" } },
+    { "繁體中文 (中國香港特別行政區)", "zh_HK", { "zh-hk", "qml_zh_HK.ts", "zh_TW" } },
+    { "English", "en_US", { "en", "", "" } },
+    { "Español de España", "es_ES", { "es", "qml_es.ts", "es" } },
     { "Português", "pt_BR", { "pt", "qml_pt_BR.ts", "pt_BR" } },
     { "Русский", "ru_RU", { "ru", "qml_ru_RU.ts", "ru" } },
 };
@@ -54,17 +58,15 @@ private Q_SLOTS:
     void initTestCase()
     {
         QCoreApplication::setOrganizationName(QStringLiteral("CorvessaTest"));
-        QList<QString> shipped;
         QList<shipped::Language> files;
         for (const Language &language : languages) {
-            shipped.append(language.files.key);
-            files.append(language.files);
+            if (!language.files.file.isEmpty())
+                files.append(language.files);
         }
         QCOMPARE(m_host.read(QStringLiteral(EXAMPLE_DIR), files), QString());
         QCorvessa *lan = QCorvessa::self();
         lan->loadAllLanguage();
-        lan->setCurrentEnabledLanList(shipped);
-        lan->setCurrentLanguage(QStringLiteral("en"));
+        QVERIFY(corvessaSetLanguage(QStringLiteral("en")));
         m_engine = new QQmlApplicationEngine;
         new QmlRetranslator(m_engine);
         m_engine->rootContext()->setContextProperty(QStringLiteral("languageMenu"), &m_menu);
@@ -77,16 +79,18 @@ private Q_SLOTS:
 
     void cleanupTestCase() { delete m_engine; }
 
-    // The buttons are the entries of the filtered language map, in its order.
-    void buttonsComeFromTheMap()
+    // A button for every language the example ships, in the menu's order.
+    void buttonsComeFromTheMenu()
     {
         QStringList names;
         for (const QVariant &entry : m_menu.languages())
             names.append(entry.toMap().value(QStringLiteral("name")).toString());
-        QCOMPARE(names, (QStringList { "English", "Português", "Русский", "简体中文" }));
-        for (const char *key : { "en", "pt", "ru", "cn" })
-            QVERIFY2(button(QLatin1String(key)), key);
-        QVERIFY(!button(QStringLiteral("tw")));
+        QCOMPARE(names,
+            (QStringList { "English", "Español de España", "Português", "Русский", "简体中文",
+                "繁體中文 (中國香港特別行政區)", "繁體中文 (台灣)" }));
+        for (const Language &language : languages)
+            QVERIFY2(button(language.files.key), qPrintable(language.files.key));
+        QVERIFY(!button(QStringLiteral("pt-pt")));
     }
 
     // Each click, back to English too, shows every text in the chosen language or as its
@@ -95,7 +99,8 @@ private Q_SLOTS:
     void everyTextAfterEachClick_data()
     {
         QTest::addColumn<QString>("key");
-        const QStringList order { "ru", "cn", "en", "pt", "ru", "en", "cn" };
+        const QStringList order { "ru", "cn", "zh-hk", "tw", "es", "en", "pt", "ru", "zh-hk",
+            "en" };
         for (int i = 0; i < order.size(); ++i)
             QTest::addRow("%d: %s", i + 1, qPrintable(order.at(i))) << order.at(i);
     }
@@ -120,7 +125,7 @@ private Q_SLOTS:
         QCOMPARE(QLocale().name(), language->locale);
         const QString date = QLocale().toString(QDate(2026, 12, 22), QLocale::LongFormat);
         QCOMPARE(text("date"), own(key, "Date: %1").arg(date));
-        QCOMPARE(text("count"), own(key, "%n language(s) on offer", 4));
+        QCOMPARE(text("count"), own(key, "%n language(s) on offer", 7));
         QCOMPARE(text("cancel"), m_host.qtText(key, "QPlatformTheme", "Cancel"));
         QCOMPARE(QSettings().value(QStringLiteral("language")).toString(), key);
 

@@ -42,11 +42,10 @@ LanguageWindow::LanguageWindow(QWidget *parent)
     m_languages = new QActionGroup(this);
     m_languages->setExclusive(true);
     connect(m_languages, &QActionGroup::triggered, this, [](QAction *action) {
-        QCorvessa *lan = QCorvessa::self();
         const QString key = action->data().toString();
-        lan->setCurrentLanguage(key);
-        // A switch is refused when no translations are filed under the key.
-        if (lan->getCurrentLanguage() == key)
+        // Any language the application ships, with its locale; a switch is refused when no
+        // translations are filed under the key.
+        if (corvessaSetLanguage(key))
             QSettings().setValue(QStringLiteral("language"), key);
     });
     resize(480, 240);
@@ -92,15 +91,14 @@ void LanguageWindow::retranslate()
     m_count->setText(tr("%n language(s) on offer", nullptr, m_languages->actions().size()));
 }
 
-// The menu shows the languages whose files the application carries, each under its own name,
+// The menu shows every language whose files the application carries, each under its own name,
 // with the current one checked.
 void LanguageWindow::rebuildLanguageMenu()
 {
-    QCorvessa *lan = QCorvessa::self();
-    const QString current = lan->getCurrentLanguage();
+    const QString current = QCorvessa::self()->getCurrentLanguage();
     for (QAction *action : m_languages->actions())
         delete action;
-    const QMap<QString, QString> languages = lan->getLanguageMap();
+    const QMap<QString, QString> languages = corvessaLanguageMenu();
     for (auto it = languages.constBegin(); it != languages.constEnd(); ++it) {
         QAction *action = m_languageMenu->addAction(it.key());
         action->setData(it.value());

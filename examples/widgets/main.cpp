@@ -26,12 +26,11 @@ int main(int argc, char **argv)
     parser.addOptions({ langOption, shotOption });
     parser.process(app);
 
-    // The languages of this example's .ts files (widgets_zh_CN.ts, widgets_en.ts, ...).
-    const QList<QString> shipped { QStringLiteral("cn"), QStringLiteral("en"), QStringLiteral("pt"),
-        QStringLiteral("ru") };
+    // Every language of this example's .ts files: widgets_zh_CN.ts, widgets_pt_BR.ts,
+    // widgets_pt_PT.ts, widgets_ru_RU.ts, widgets_de.ts, and English from the source texts.
     QCorvessa *lan = QCorvessa::self();
     lan->loadAllLanguage();
-    lan->setCurrentEnabledLanList(shipped);
+    const QList<QString> shipped = corvessaLanguageMenu().values();
 
     // The saved choice, else the user's system language, else English.
     QString key = QSettings().value(QStringLiteral("language")).toString();
@@ -47,7 +46,7 @@ int main(int argc, char **argv)
             qWarning("corvessa-widgets: no translations for '%s'; starting in '%s'",
                 qUtf8Printable(parser.value(langOption)), qUtf8Printable(key));
     }
-    lan->setCurrentLanguage(key);
+    corvessaSetLanguage(key);
 
     LanguageWindow window;
     window.show();

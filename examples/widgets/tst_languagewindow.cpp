@@ -29,10 +29,13 @@ struct Language
     shipped::Language files;
 };
 
+// English has no file: the helper builds it from the source texts.
 const QList<Language> languages {
     { "简体中文", "zh_CN", { "cn", "widgets_zh_CN.ts", "zh_CN" } },
-    { "English", "en_US", { "en", "widgets_en.ts", "" } },
+    { "English", "en_US", { "en", "", "" } },
     { "Português", "pt_BR", { "pt", "widgets_pt_BR.ts", "pt_BR" } },
+    { "Português europeu", "pt_PT", { "pt-pt", "widgets_pt_PT.ts", "pt_BR" } },
+    { "Deutsch", "de_DE", { "de", "widgets_de.ts", "de" } },
     { "Русский", "ru_RU", { "ru", "widgets_ru_RU.ts", "ru" } },
 };
 
@@ -46,17 +49,15 @@ private Q_SLOTS:
     void initTestCase()
     {
         QCoreApplication::setOrganizationName(QStringLiteral("CorvessaTest"));
-        QList<QString> shipped;
         QList<shipped::Language> files;
         for (const Language &language : languages) {
-            shipped.append(language.files.key);
-            files.append(language.files);
+            if (!language.files.file.isEmpty())
+                files.append(language.files);
         }
         QCOMPARE(m_host.read(QStringLiteral(EXAMPLE_DIR), files), QString());
         QCorvessa *lan = QCorvessa::self();
         lan->loadAllLanguage();
-        lan->setCurrentEnabledLanList(shipped);
-        lan->setCurrentLanguage(QStringLiteral("en"));
+        QVERIFY(corvessaSetLanguage(QStringLiteral("en")));
         m_window = new LanguageWindow;
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -66,7 +67,9 @@ private Q_SLOTS:
     // beyond the example's.
     void menuOffersTheShippedLanguages()
     {
-        QCOMPARE(menuTexts(), (QStringList { "English", "Português", "Русский", "简体中文" }));
+        QCOMPARE(menuTexts(),
+            (QStringList {
+                "Deutsch", "English", "Português", "Português europeu", "Русский", "简体中文" }));
         QCOMPARE(checkedText(), QStringLiteral("English"));
     }
 
@@ -76,7 +79,8 @@ private Q_SLOTS:
     void everyTextAfterEachSwitch_data()
     {
         QTest::addColumn<QString>("key");
-        const QStringList order { "cn", "ru", "en", "pt", "cn", "en", "ru" };
+        const QStringList order { "cn", "ru", "de", "en", "pt", "pt-pt", "cn", "en", "de", "ru",
+            "en" };
         for (int i = 0; i < order.size(); ++i)
             QTest::addRow("%d: %s", i + 1, qPrintable(order.at(i))) << order.at(i);
     }
@@ -100,7 +104,7 @@ private Q_SLOTS:
         QCOMPARE(m_window->dateText(),
             text(key, "Today is %1")
                 .arg(QLocale().toString(QDate::currentDate(), QLocale::LongFormat)));
-        QCOMPARE(m_window->countText(), text(key, "%n language(s) on offer", 4));
+        QCOMPARE(m_window->countText(), text(key, "%n language(s) on offer", 6));
         QCOMPARE(m_window->cancelText(), m_host.qtText(key, "QPlatformTheme", "Cancel"));
         QCOMPARE(checkedText(), language->entry);
         QCOMPARE(QSettings().value(QStringLiteral("language")).toString(), key);
