@@ -716,6 +716,12 @@ int main(int argc, char **argv)
             if (planned.source >= 0) {
                 catalogues.append(
                     sources.at(options.sources.indexOf(set.files.at(planned.source).path)));
+                // lrelease takes the plural rules from the language: Qt 6's finds none in
+                // "sr@latin", so the completed copy names it as QLocale writes it, sr_Latn.
+                Catalogue &catalogue = catalogues.last();
+                const plan::LocaleName named = plan::parseLocale(catalogue.language);
+                if (catalogue.language.contains(QLatin1Char('@')) && !named.isEmpty())
+                    catalogue.language = named.localeName();
             } else {
                 Catalogue catalogue;
                 catalogue.path = set.base;
