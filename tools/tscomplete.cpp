@@ -41,6 +41,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
+#include <QtCore/QTranslator>
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
 
@@ -73,6 +74,7 @@ struct Catalogue
     QString language;
     QString sourceLanguage;
     QList<Message> messages; // in file order, obsolete ones left out
+    QList<Message> obsolete; // kept to be written back, as lrelease reads them too
 };
 
 QString key(const Message &message)
@@ -180,6 +182,8 @@ Catalogue readCatalogue(const QString &path)
             if (message.type != QLatin1String("obsolete")
                 && message.type != QLatin1String("vanished"))
                 catalogue.messages.append(message);
+            else
+                catalogue.obsolete.append(message);
         }
     }
     if (xml.hasError())
@@ -264,7 +268,7 @@ private:
     QHash<QString, int> m_known;
 };
 
-// What a language's file holds, as lrelease compiles it.
+// A language's file: its messages by key, and how many plural forms lrelease gives it.
 class Language
 {
 public:
@@ -280,22 +284,6 @@ public:
     int formsOf(const Message &message) const { return message.numerus ? m_pluralForms : 1; }
 
     const Message *find(const Message &message) const { return m_messages.value(key(message)); }
-
-    // Whether Qt finds a translation of the message in this language's compiled file. lrelease
-    // leaves out an unfinished message whose translation is empty, and writes a null for an
-    // empty finished one or an empty plural form; Qt takes a null anywhere in a message for
-    // no translation, at every count.
-    bool translates(const Message &message) const
-    {
-        const Message *own = find(message);
-        if (!own || own->forms.size() < formsOf(*own))
-            return false;
-        for (int i = 0; i < formsOf(*own); ++i) {
-            if (own->forms.at(i).isEmpty())
-                return false;
-        }
-        return true;
-    }
 
 private:
     const Catalogue &m_catalogue;
@@ -364,9 +352,59 @@ void writeMessage(
     xml.writeEndElement();
 }
 
-// Writes the language's catalogue with every message of the set, in the set's order.
-void writeCompleted(
-    const Language &language, const QList<const Message *> &set, const QString &path)
+// Which lookups a language's catalogue answers as lrelease ships it: its plain lrelease
+// output (or, for one of Qt's catalogues, Qt's own file) asked through QTranslator, the way
+// Qt asks it. Only that tells the cases where lrelease drops a disambiguation no other
+// message needs, and Qt then answers from that message for any disambiguation.
+class Answers
+{
+public:
+    // An empty path answers nothing: a catalogue of the source texts alone.
+    explicit Answers(const QString &qm, bool idBased)
+        : m_idBased(idBased)
+    {
+        if (!qm.isEmpty() && !m_translator.load(qm))
+            fail(QStringLiteral("cannot load %1").arg(qm));
+        m_loaded = !qm.isEmpty();
+    }
+
+    // Whether every count of the message is answered: Qt takes a null anywhere in a message
+    // for no translation at every count.
+    bool answers(const Message &message) const
+    {
+        if (!m_loaded)
+            return false;
+        const QByteArray context = message.context.toUtf8();
+        const QByteArray source = (m_idBased ? message.id : message.source).toUtf8();
+        const QByteArray comment = message.comment.toUtf8();
+        if (m_idBased && source.isEmpty())
+            return false;
+        static const int counts[] = { 0, 1, 2, 3, 5, 11, 21, 101 };
+        const int tries = message.numerus ? int(sizeof counts / sizeof *counts) : 1;
+        for (int i = 0; i < tries; ++i) {
+            const QString text = m_idBased
+                ? m_translator.translate(
+                    nullptr, source.constData(), nullptr, message.numerus ? counts[i] : -1)
+                : m_translator.translate(context.constData(), source.constData(),
+                    comment.isEmpty() ? nullptr : comment.constData(),
+                    message.numerus ? counts[i] : -1);
+            if (text.isNull())
+                return false;
+        }
+        return true;
+    }
+
+private:
+    QTranslator m_translator;
+    bool m_idBased;
+    bool m_loaded = false;
+};
+
+// Writes the language's catalogue with every message of the set, in the set's order. What
+// the plain catalogue answers is written as the language's file has it, so that lrelease ships
+// the same; every lookup it leaves unanswered gets the source text.
+void writeCompleted(const Language &language, const Answers &answers,
+    const QList<const Message *> &set, const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -386,39 +424,37 @@ void writeCompleted(
 
     QString context;
     bool open = false;
-    for (const Message *message : set) {
-        const Message *own = language.find(*message);
-        const Message &shown = own ? *own : *message;
-        const int forms = language.formsOf(shown);
-        QString type;
-        QStringList texts;
-        if (language.translates(shown)) {
-            // Compiled as lrelease compiles it, which drops forms the language does not have.
-            type = own->type;
-            texts = own->forms.mid(0, forms);
-        } else if (!shown.comment.isEmpty()) {
-            // Qt looks a message up with its disambiguation, then without. Where the language
-            // translates the message without one, that translation answers; a source text here
-            // would come first.
-            Message plain = shown;
-            plain.comment.clear();
-            if (language.translates(plain))
-                continue;
-        }
-        // Qt takes a message with an empty form for no translation at every count, so a plural
-        // that is partly translated reads as its source text in every form, as a whole.
-        while (texts.size() < forms)
-            texts.append(shown.source);
-        if (!open || shown.context != context) {
+    const auto write = [&](const Message &message, const QString &type, const QStringList &texts) {
+        if (!open || message.context != context) {
             if (open)
                 xml.writeEndElement();
             xml.writeStartElement(QStringLiteral("context"));
-            writeText(xml, QStringLiteral("name"), shown.context);
-            context = shown.context;
+            writeText(xml, QStringLiteral("name"), message.context);
+            context = message.context;
             open = true;
         }
-        writeMessage(xml, shown, type, texts);
+        writeMessage(xml, message, type, texts);
+    };
+    for (const Message *message : set) {
+        const Message *own = language.find(*message);
+        if (answers.answers(*message)) {
+            // Another message of the language answers it, as Qt retries a lookup without
+            // its disambiguation: a source text here would come first.
+            if (own)
+                write(*own, own->type, own->forms);
+            continue;
+        }
+        // A plural that is partly translated reads as its source text in every form.
+        const Message &shown = own ? *own : *message;
+        QStringList texts;
+        while (texts.size() < language.formsOf(shown))
+            texts.append(shown.source);
+        write(shown, QString(), texts);
     }
+    // Obsolete messages ship nothing, but lrelease counts them when it decides which
+    // disambiguations it keeps.
+    for (const Message &message : catalogue.obsolete)
+        write(message, message.type, message.forms);
     xml.writeEndDocument();
     if (!file.flush())
         fail(QStringLiteral("cannot write %1").arg(path));
@@ -546,14 +582,22 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 // Completes (or, falling through, keeps) the catalogues of one set and appends the lrelease
 // runs that compile them, and their compiled names, to the lists given.
-void writeSet(const QList<Catalogue> &catalogues, const QStringList &resources,
-    const QList<bool> &standIns, const Options &options, PluralForms &plurals,
+// One set to compile: its catalogues, their compiled names, and what each ships as lrelease
+// ships it (a plain .qm, or nothing for a stand-in of the source texts).
+struct SetJob
+{
+    QList<Catalogue> catalogues;
+    QStringList resources;
+    QStringList plain;
+};
+
+void writeSet(const SetJob &job, const Options &options, PluralForms &plurals,
     QList<QStringList> *runs, QStringList *compiled)
 {
     QStringList contexts;
     QHash<QString, QList<const Message *>> byContext;
     QSet<QString> seen;
-    for (const Catalogue &catalogue : catalogues) {
+    for (const Catalogue &catalogue : job.catalogues) {
         for (const Message &message : catalogue.messages) {
             if (seen.contains(key(message)))
                 continue;
@@ -570,15 +614,18 @@ void writeSet(const QList<Catalogue> &catalogues, const QStringList &resources,
         = std::any_of(set.begin(), set.end(), [](const Message *m) { return m->numerus; });
 
     const QString completeDir = options.out + QStringLiteral("/complete");
-    for (int i = 0; i < catalogues.size(); ++i) {
-        const Catalogue &catalogue = catalogues.at(i);
+    const bool idBased = options.lreleaseOptions.contains(QStringLiteral("-idbased"));
+    for (int i = 0; i < job.catalogues.size(); ++i) {
+        const Catalogue &catalogue = job.catalogues.at(i);
+        const QString &resource = job.resources.at(i);
+        const bool standIn = job.plain.at(i).isEmpty();
         QString ts = catalogue.path;
-        if (!options.fallThrough || standIns.at(i)) {
-            ts = completeDir + QLatin1Char('/') + resources.at(i) + QStringLiteral(".ts");
+        if (!options.fallThrough || standIn) {
+            ts = completeDir + QLatin1Char('/') + resource + QStringLiteral(".ts");
             const Language language(catalogue, anyPlural ? plurals.of(catalogue) : 1);
-            writeCompleted(language, set, ts);
+            writeCompleted(language, Answers(job.plain.at(i), idBased), set, ts);
         }
-        const QString qm = options.out + QLatin1Char('/') + resources.at(i) + QStringLiteral(".qm");
+        const QString qm = options.out + QLatin1Char('/') + resource + QStringLiteral(".qm");
         runs->append(QStringList { options.lrelease, QStringLiteral("-silent") }
             + options.lreleaseOptions + QStringList { ts, QStringLiteral("-qm"), qm });
         compiled->append(qm);
@@ -640,9 +687,12 @@ int main(int argc, char **argv)
                 const QString closest = plan::closestLocale(locales.at(i), available);
                 if (closest.isEmpty())
                     qtLacks.append(QStringLiteral("%1 (%2)").arg(keys.at(i), name));
-                else
+                else {
                     choice.file = options.qtTranslations + QLatin1Char('/') + prefix + closest
                         + QStringLiteral(".qm");
+                    // Qt's texts keep the plural rules they were written for.
+                    choice.language = closest;
+                }
             }
             if (hostResources.contains(choice.resource)) {
                 fail(QStringLiteral("Qt's %1 catalogue and a file of the host would both compile "
@@ -705,20 +755,28 @@ int main(int argc, char **argv)
 
     if (!QDir().mkpath(options.out + QStringLiteral("/complete")))
         fail(QStringLiteral("cannot make %1/complete").arg(options.out));
-    PluralForms plurals(options.lrelease);
-    QList<QStringList> runs;
-    QStringList compiled;
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        fail(QStringLiteral("no temporary directory"));
+
+    // The host's sets: each source as it is, and the stand-ins of their source texts.
+    QList<SetJob> jobs;
+    QList<QStringList> plainRuns;
     for (const plan::Set &set : plan.sets) {
-        QList<Catalogue> catalogues;
-        QStringList resources;
-        QList<bool> standIn;
+        SetJob job;
         for (const plan::PlannedCatalogue &planned : set.catalogues) {
+            QString plain;
             if (planned.source >= 0) {
-                catalogues.append(
+                job.catalogues.append(
                     sources.at(options.sources.indexOf(set.files.at(planned.source).path)));
+                Catalogue &catalogue = job.catalogues.last();
+                // What lrelease ships of it, to be asked what it answers.
+                plain = scratch.filePath(planned.resource + QStringLiteral(".qm"));
+                plainRuns.append(QStringList { options.lrelease, QStringLiteral("-silent") }
+                    + options.lreleaseOptions
+                    + QStringList { catalogue.path, QStringLiteral("-qm"), plain });
                 // lrelease takes the plural rules from the language: Qt 6's finds none in
                 // "sr@latin", so the completed copy names it as QLocale writes it, sr_Latn.
-                Catalogue &catalogue = catalogues.last();
                 const plan::LocaleName named = plan::parseLocale(catalogue.language);
                 if (catalogue.language.contains(QLatin1Char('@')) && !named.isEmpty())
                     catalogue.language = named.localeName();
@@ -727,51 +785,51 @@ int main(int argc, char **argv)
                 catalogue.path = set.base;
                 catalogue.version = QStringLiteral("2.1");
                 catalogue.language = planned.locale.localeName();
-                catalogues.append(catalogue);
+                job.catalogues.append(catalogue);
             }
-            resources.append(planned.resource);
-            standIn.append(planned.source < 0);
+            job.resources.append(planned.resource);
+            job.plain.append(plain);
         }
-        // A set's stand-in holds the messages of every file of the set, so they are read too.
-        writeSet(catalogues, resources, standIn, options, plurals, &runs, &compiled);
+        jobs.append(job);
     }
 
-    // Qt's catalogues: converted to sources, then completed as a set of their own.
-    QTemporaryDir scratch;
-    if (!qtChoices.isEmpty() && !scratch.isValid())
-        fail(QStringLiteral("no temporary directory"));
+    // Qt's catalogues, converted to sources, a set of their own for each module; what Qt's own
+    // file answers is what lrelease shipped.
+    QList<QStringList> conversions;
+    QList<QPair<int, int>> converted; // job, catalogue
     for (auto it = qtChoices.constBegin(); it != qtChoices.constEnd(); ++it) {
-        QList<QStringList> conversions;
-        QStringList converted;
+        SetJob job;
         for (const QtChoice &choice : it.value()) {
-            const QString ts = scratch.filePath(choice.resource + QStringLiteral(".ts"));
-            converted.append(ts);
+            Catalogue catalogue;
+            catalogue.path = scratch.filePath(choice.resource + QStringLiteral(".ts"));
+            catalogue.version = QStringLiteral("2.1");
+            catalogue.language = choice.language;
             if (!choice.file.isEmpty()) {
                 conversions.append(QStringList { options.lconvert, QStringLiteral("-i"),
-                    choice.file, QStringLiteral("-o"), ts });
+                    choice.file, QStringLiteral("-o"), catalogue.path });
+                converted.append({ int(jobs.size()), int(job.catalogues.size()) });
             }
+            job.catalogues.append(catalogue);
+            job.resources.append(choice.resource);
+            job.plain.append(choice.file);
         }
-        runAll(conversions);
-        QList<Catalogue> catalogues;
-        QStringList resources;
-        QList<bool> standIn;
-        for (int i = 0; i < it.value().size(); ++i) {
-            const QtChoice &choice = it.value().at(i);
-            Catalogue catalogue;
-            if (!choice.file.isEmpty()) {
-                catalogue = readCatalogue(converted.at(i));
-            } else {
-                catalogue.path = converted.at(i);
-                catalogue.version = QStringLiteral("2.1");
-            }
-            // Marked with the host's language, whose plural rules the host's texts follow.
-            catalogue.language = choice.language;
-            catalogues.append(catalogue);
-            resources.append(choice.resource);
-            standIn.append(choice.file.isEmpty());
-        }
-        writeSet(catalogues, resources, standIn, options, plurals, &runs, &compiled);
+        jobs.append(job);
     }
+    if (!options.fallThrough)
+        runAll(plainRuns);
+    runAll(conversions);
+    for (const auto &at : qAsConst(converted)) {
+        Catalogue &catalogue = jobs[at.first].catalogues[at.second];
+        const QString language = catalogue.language;
+        catalogue = readCatalogue(catalogue.path);
+        // Marked with the language of Qt's file, whose plural rules its texts follow.
+        catalogue.language = language;
+    }
+    PluralForms plurals(options.lrelease);
+    QList<QStringList> runs;
+    QStringList compiled;
+    for (const SetJob &job : qAsConst(jobs))
+        writeSet(job, options, plurals, &runs, &compiled);
     runAll(runs);
 
     // By absolute path, under the name it is filed by; escaped, as names may hold '&' or '<'.

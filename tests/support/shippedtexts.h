@@ -50,6 +50,7 @@ struct Message
     QString source;
     QString comment;
     bool numerus = false;
+    bool obsolete = false; // in old sources only: lrelease ships nothing of it
 };
 
 // One language's .ts file as lrelease compiles it: the messages it gives a translation for in
@@ -94,7 +95,8 @@ public:
                     forms.append(xml.readElementText());
                 }
             } else if (xml.isEndElement() && xml.name() == QLatin1String("message")) {
-                catalogue.m_messages.append({ context, source, comment, numerus });
+                catalogue.m_messages.append({ context, source, comment, numerus,
+                    type == QLatin1String("obsolete") || type == QLatin1String("vanished") });
                 const int needed = numerus ? formCount(catalogue.m_language) : 1;
                 bool complete = forms.size() >= needed && type != QLatin1String("obsolete")
                     && type != QLatin1String("vanished");

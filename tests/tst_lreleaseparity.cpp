@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// The translations helper ships what lrelease ships: for every message of a set, in every
+// catalogue and at every plural count, the helper's .qm answers what plain lrelease output
+// answers, and the source text only where that answers nothing. Qt's catalogues likewise
+// against Qt's own files. The sets: the examples', the tests' real-sized fixtures, and the
+// disambiguations lrelease drops (fixtures/disambiguation). Both sides are asked through
+// QTranslator, as Qt asks them.
+
+#include "shippedtexts.h"
+#include "testsupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QProcess>
+
+namespace {
+
+struct ParitySet
+{
+    QString name;
+    QString helperDir;
+    QString plainDir;
+    QStringList files;
+};
+
+QList<ParitySet> paritySets()
+{
+    QList<ParitySet> sets;
+    const QString text = QString::fromUtf8(readAll(QStringLiteral(PARITY_SETS)));
+    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() == 4)
+            sets.append(
+                { fields.at(0), fields.at(1), fields.at(2), fields.at(3).split(QLatin1Char('|')) });
+    }
+    return sets;
+}
+
+// "FILE -> KEY -> RESOURCE.qm" of the helper's plan for the set, with Qt's qtbase.
+QList<QStringList> planOf(const ParitySet &set)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(CORVESSA_TSCOMPLETE),
+        QStringList { QStringLiteral("--plan"), QStringLiteral("--qt-translations"),
+            QStringLiteral(QT_TRANSLATIONS), QStringLiteral("--qt-catalogue"),
+            QStringLiteral("qtbase") }
+            + set.files);
+    QList<QStringList> lines;
+    if (!tool.waitForFinished() || tool.exitCode() != 0)
+        return lines;
+    for (const QString &line : QString::fromUtf8(tool.readAllStandardOutput())
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        lines.append(line.split(QStringLiteral(" -> ")));
+    return lines;
+}
+
+const QList<int> counts { 0, 1, 2, 3, 5, 11, 21, 101 };
+
+} // namespace
+
+class tst_LreleaseParity : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyLookup_data()
+    {
+        QTest::addColumn<QString>("helper"); // the helper's .qm
+        QTest::addColumn<QString>("plain"); // lrelease's, Qt's own, or empty for source texts
+        QTest::addColumn<QStringList>("sources"); // the .ts files whose messages are asked
+        const QList<ParitySet> sets = paritySets();
+        QCOMPARE(sets.size(), 6);
+        for (const ParitySet &set : sets) {
+            const QList<QStringList> plan = planOf(set);
+            QVERIFY2(!plan.isEmpty(), qPrintable(set.name));
+            for (const QStringList &line : plan) {
+                QCOMPARE(line.size(), 3);
+                const QString helper = set.helperDir + QLatin1Char('/') + line.at(2);
+                const bool qt = line.at(2).startsWith(QLatin1String("qtbase_"));
+                QString plain;
+                if (line.at(0).endsWith(QLatin1String(".ts"))) {
+                    plain = set.plainDir + QLatin1Char('/') + line.at(0).chopped(3)
+                        + QStringLiteral(".qm");
+                } else if (line.at(0).endsWith(QLatin1String(".qm"))) {
+                    plain = QStringLiteral(QT_TRANSLATIONS "/") + line.at(0);
+                }
+                // Qt's messages are those of the helper's completed copies of Qt's catalogues.
+                QStringList sources = set.files;
+                if (qt) {
+                    sources.clear();
+                    const QDir complete(set.helperDir + QStringLiteral("/complete"));
+                    for (const QString &ts :
+                        complete.entryList({ QStringLiteral("qtbase_*.ts") }, QDir::Files))
+                        sources.append(complete.filePath(ts));
+                }
+                QTest::addRow("%s: %s", qPrintable(set.name), qPrintable(line.at(2)))
+                    << helper << plain << sources;
+            }
+        }
+    }
+
+    void everyLookup()
+    {
+        QFETCH(QString, helper);
+        QFETCH(QString, plain);
+        QFETCH(QStringList, sources);
+        QTranslator helped;
+        QVERIFY2(helped.load(helper), qPrintable(helper));
+        QTranslator shipped;
+        if (!plain.isEmpty())
+            QVERIFY2(shipped.load(plain), qPrintable(plain));
+        QSet<QString> seen;
+        int asked = 0;
+        int answered = 0;
+        for (const QString &ts : qAsConst(sources)) {
+            for (const shipped::Message &message : shipped::Catalogue::read(ts).messages()) {
+                const QByteArray context = message.context.toUtf8();
+                const QByteArray source = message.source.toUtf8();
+                const QByteArray comment = message.comment.toUtf8();
+                if (message.obsolete
+                    || seen.contains(
+                        message.context + QChar(0) + message.source + QChar(0) + message.comment))
+                    continue;
+                seen.insert(
+                    message.context + QChar(0) + message.source + QChar(0) + message.comment);
+                for (int n : message.numerus ? counts : QList<int> { -1 }) {
+                    const char *c = comment.isEmpty() ? nullptr : comment.constData();
+                    const QString expected = plain.isEmpty()
+                        ? QString()
+                        : shipped.translate(context.constData(), source.constData(), c, n);
+                    const QString got
+                        = helped.translate(context.constData(), source.constData(), c, n);
+                    if (expected.isNull()) {
+                        QCOMPARE(got, message.source);
+                    } else {
+                        QCOMPARE(got, expected);
+                        ++answered;
+                    }
+                    ++asked;
+                }
+            }
+        }
+        QVERIFY(asked > 0);
+        qDebug("%d lookups, %d answered as shipped", asked, answered);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_LreleaseParity)
+#include "tst_lreleaseparity.moc"
