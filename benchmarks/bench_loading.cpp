@@ -399,11 +399,23 @@ void realCatalogues(benchmark::State &state, bool completed)
     };
     const QStringList qm { QStringLiteral("*.qm") };
     if (completed) {
-        add(QStringLiteral(CORVESSA_BENCH_COMPLETED),
-            QDir(QStringLiteral(CORVESSA_BENCH_COMPLETED)).entryList(qm));
+        add(QStringLiteral(CORVESSA_BENCH_COMPLETED "/qm"),
+            QDir(QStringLiteral(CORVESSA_BENCH_COMPLETED "/qm")).entryList(qm));
+        // The files Qt's catalogues depend on, beside ":/qm".
+        const QDir shared(QStringLiteral(CORVESSA_BENCH_COMPLETED "/corvessa"));
+        for (const QString &dir : shared.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            for (const QString &name : QDir(shared.filePath(dir)).entryList(qm)) {
+                QFile file(shared.filePath(dir + QLatin1Char('/') + name));
+                if (file.open(QIODevice::ReadOnly)) {
+                    const QByteArray contents = file.readAll();
+                    bytes += contents.size();
+                    collection.addFile(QStringLiteral("corvessa/%1/%2").arg(dir, name), contents);
+                }
+            }
+        }
     } else {
-        add(QStringLiteral(CORVESSA_BENCH_PLAIN),
-            QDir(QStringLiteral(CORVESSA_BENCH_PLAIN)).entryList(qm));
+        add(QStringLiteral(CORVESSA_BENCH_PLAIN "/qm"),
+            QDir(QStringLiteral(CORVESSA_BENCH_PLAIN "/qm")).entryList(qm));
         add(qtTranslations(),
             { QStringLiteral("qtbase_zh_CN.qm"), QStringLiteral("qtbase_ru.qm"),
                 QStringLiteral("qtbase_pt_BR.qm"), QStringLiteral("qtbase_de.qm") });

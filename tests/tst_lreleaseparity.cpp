@@ -74,7 +74,7 @@ private Q_SLOTS:
             QVERIFY2(!plan.isEmpty(), qPrintable(set.name));
             for (const QStringList &line : plan) {
                 QCOMPARE(line.size(), 3);
-                const QString helper = set.helperDir + QLatin1Char('/') + line.at(2);
+                const QString helper = set.helperDir + QStringLiteral("/qm/") + line.at(2);
                 const bool qt = line.at(2).startsWith(QLatin1String("qtbase_"));
                 QString plain;
                 if (line.at(0).endsWith(QLatin1String(".ts"))) {
@@ -83,15 +83,11 @@ private Q_SLOTS:
                 } else if (line.at(0).endsWith(QLatin1String(".qm"))) {
                     plain = QStringLiteral(QT_TRANSLATIONS "/") + line.at(0);
                 }
-                // Qt's messages are those of the helper's completed copies of Qt's catalogues.
+                // Qt's messages are those of the helper's catalogue of Qt's source texts.
                 QStringList sources = set.files;
-                if (qt) {
-                    sources.clear();
-                    const QDir complete(set.helperDir + QStringLiteral("/complete"));
-                    for (const QString &ts :
-                        complete.entryList({ QStringLiteral("qtbase_*.ts") }, QDir::Files))
-                        sources.append(complete.filePath(ts));
-                }
+                if (qt)
+                    sources = QStringList { set.helperDir
+                        + QStringLiteral("/complete/qtbase_source.ts") };
                 QTest::addRow("%s: %s", qPrintable(set.name), qPrintable(line.at(2)))
                     << helper << plain << sources;
             }
@@ -104,7 +100,10 @@ private Q_SLOTS:
         QFETCH(QString, plain);
         QFETCH(QStringList, sources);
         QTranslator helped;
-        QVERIFY2(helped.load(helper), qPrintable(helper));
+        // By name and directory, as the library loads ":/qm": a catalogue's dependencies are
+        // found from that directory.
+        QVERIFY2(helped.load(QFileInfo(helper).fileName(), QFileInfo(helper).path()),
+            qPrintable(helper));
         QTranslator shipped;
         if (!plain.isEmpty())
             QVERIFY2(shipped.load(plain), qPrintable(plain));

@@ -582,22 +582,13 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 // Completes (or, falling through, keeps) the catalogues of one set and appends the lrelease
 // runs that compile them, and their compiled names, to the lists given.
-// One set to compile: its catalogues, their compiled names, and what each ships as lrelease
-// ships it (a plain .qm, or nothing for a stand-in of the source texts).
-struct SetJob
-{
-    QList<Catalogue> catalogues;
-    QStringList resources;
-    QStringList plain;
-};
-
-void writeSet(const SetJob &job, const Options &options, PluralForms &plurals,
-    QList<QStringList> *runs, QStringList *compiled)
+// Every message of any of the catalogues, once, by context in the order first met.
+QList<const Message *> unionOf(const QList<Catalogue> &catalogues)
 {
     QStringList contexts;
     QHash<QString, QList<const Message *>> byContext;
     QSet<QString> seen;
-    for (const Catalogue &catalogue : job.catalogues) {
+    for (const Catalogue &catalogue : catalogues) {
         for (const Message &message : catalogue.messages) {
             if (seen.contains(key(message)))
                 continue;
@@ -610,6 +601,66 @@ void writeSet(const SetJob &job, const Options &options, PluralForms &plurals,
     QList<const Message *> set;
     for (const QString &context : qAsConst(contexts))
         set += byContext.value(context);
+    return set;
+}
+
+// A catalogue of the source texts of every message of the catalogues, in English, whose plural
+// forms all read as the source text whatever rules the catalogue asking it has: written as a
+// source and added to the lrelease runs that compile it to <qm>.qm.
+void writeSourceTexts(const QList<Catalogue> &catalogues, const Options &options, const QString &qm,
+    QList<QStringList> *runs)
+{
+    Catalogue texts;
+    texts.path = qm;
+    texts.version = QStringLiteral("2.1");
+    texts.language = QStringLiteral("en");
+    const QString ts = options.out + QStringLiteral("/complete/") + QFileInfo(qm).fileName()
+        + QStringLiteral(".ts");
+    writeCompleted(Language(texts, 2), Answers(QString(), false), unionOf(catalogues), ts);
+    runs->append(QStringList { options.lrelease, QStringLiteral("-silent"), ts,
+        QStringLiteral("-qm"), qm + QStringLiteral(".qm") });
+}
+
+// A catalogue of no message of its own that depends on others, which Qt asks in this order.
+void writeDependent(const QString &ts, const QString &language, const QStringList &dependencies)
+{
+    QFile file(ts);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail(QStringLiteral("cannot write %1").arg(ts));
+    QXmlStreamWriter xml(&file);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeDTD(QStringLiteral("<!DOCTYPE TS>"));
+    xml.writeStartElement(QStringLiteral("TS"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("2.1"));
+    if (!language.isEmpty())
+        xml.writeAttribute(QStringLiteral("language"), language);
+    if (!dependencies.isEmpty()) {
+        xml.writeStartElement(QStringLiteral("dependencies"));
+        for (const QString &dependency : dependencies) {
+            xml.writeEmptyElement(QStringLiteral("dependency"));
+            xml.writeAttribute(QStringLiteral("catalog"), dependency);
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndDocument();
+    if (!file.flush())
+        fail(QStringLiteral("cannot write %1").arg(ts));
+}
+
+// One set to compile: its catalogues, their compiled names, and what each ships as lrelease
+// ships it (a plain .qm, or nothing for a stand-in of the source texts).
+struct SetJob
+{
+    QList<Catalogue> catalogues;
+    QStringList resources;
+    QStringList plain;
+};
+
+void writeSet(const SetJob &job, const Options &options, PluralForms &plurals,
+    QList<QStringList> *runs, QStringList *compiled)
+{
+    const QList<const Message *> set = unionOf(job.catalogues);
     const bool anyPlural
         = std::any_of(set.begin(), set.end(), [](const Message *m) { return m->numerus; });
 
@@ -625,7 +676,7 @@ void writeSet(const SetJob &job, const Options &options, PluralForms &plurals,
             const Language language(catalogue, anyPlural ? plurals.of(catalogue) : 1);
             writeCompleted(language, Answers(job.plain.at(i), idBased), set, ts);
         }
-        const QString qm = options.out + QLatin1Char('/') + resource + QStringLiteral(".qm");
+        const QString qm = options.out + QStringLiteral("/qm/") + resource + QStringLiteral(".qm");
         runs->append(QStringList { options.lrelease, QStringLiteral("-silent") }
             + options.lreleaseOptions + QStringList { ts, QStringLiteral("-qm"), qm });
         compiled->append(qm);
@@ -753,8 +804,9 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    if (!QDir().mkpath(options.out + QStringLiteral("/complete")))
-        fail(QStringLiteral("cannot make %1/complete").arg(options.out));
+    if (!QDir().mkpath(options.out + QStringLiteral("/complete"))
+        || !QDir().mkpath(options.out + QStringLiteral("/qm")))
+        fail(QStringLiteral("cannot make the directories of %1").arg(options.out));
     QTemporaryDir scratch;
     if (!scratch.isValid())
         fail(QStringLiteral("no temporary directory"));
@@ -793,44 +845,94 @@ int main(int argc, char **argv)
         jobs.append(job);
     }
 
-    // Qt's catalogues, converted to sources, a set of their own for each module; what Qt's own
-    // file answers is what lrelease shipped.
+    // Qt's catalogues. Each language's is a catalogue with no message of its own that depends
+    // on Qt's own file (shared by every key that takes it: pt and pt-pt take qtbase_pt_BR) and
+    // then on one catalogue of Qt's source texts, which answers what Qt's file leaves open.
+    // The shared files lie outside ":/qm", beside it, so that no scan lists them.
+    const QString sharedName
+        = QStringLiteral("corvessa/") + QFileInfo(options.qrc).completeBaseName();
+    const QString sharedDir = options.out + QLatin1Char('/') + sharedName;
+    QStringList shared; // the files under the shared folder
     QList<QStringList> conversions;
-    QList<QPair<int, int>> converted; // job, catalogue
+    QList<QStringList> qtRuns;
+    struct QtModule
+    {
+        QString name;
+        QStringList files; // Qt's files it takes, once each
+        QList<Catalogue> converted;
+    };
+    QList<QtModule> modules;
     for (auto it = qtChoices.constBegin(); it != qtChoices.constEnd(); ++it) {
-        SetJob job;
+        QtModule module;
+        module.name = it.key();
         for (const QtChoice &choice : it.value()) {
-            Catalogue catalogue;
-            catalogue.path = scratch.filePath(choice.resource + QStringLiteral(".ts"));
-            catalogue.version = QStringLiteral("2.1");
-            catalogue.language = choice.language;
-            if (!choice.file.isEmpty()) {
-                conversions.append(QStringList { options.lconvert, QStringLiteral("-i"),
-                    choice.file, QStringLiteral("-o"), catalogue.path });
-                converted.append({ int(jobs.size()), int(job.catalogues.size()) });
-            }
-            job.catalogues.append(catalogue);
-            job.resources.append(choice.resource);
-            job.plain.append(choice.file);
+            if (!choice.file.isEmpty() && !module.files.contains(choice.file))
+                module.files.append(choice.file);
         }
-        jobs.append(job);
+        for (const QString &file : qAsConst(module.files)) {
+            conversions.append(
+                QStringList { options.lconvert, QStringLiteral("-i"), file, QStringLiteral("-o"),
+                    scratch.filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".ts")) });
+        }
+        modules.append(module);
     }
+    if (!qtChoices.isEmpty() && !QDir().mkpath(sharedDir))
+        fail(QStringLiteral("cannot make %1").arg(sharedDir));
     if (!options.fallThrough)
         runAll(plainRuns);
     runAll(conversions);
-    for (const auto &at : qAsConst(converted)) {
-        Catalogue &catalogue = jobs[at.first].catalogues[at.second];
-        const QString language = catalogue.language;
-        catalogue = readCatalogue(catalogue.path);
-        // Marked with the language of Qt's file, whose plural rules its texts follow.
-        catalogue.language = language;
+    for (QtModule &module : modules) {
+        for (const QString &file : qAsConst(module.files)) {
+            const QString copy = sharedDir + QLatin1Char('/') + QFileInfo(file).fileName();
+            QFile::remove(copy);
+            if (!QFile::copy(file, copy))
+                fail(QStringLiteral("cannot copy %1 to %2").arg(file, copy));
+            shared.append(copy);
+            module.converted.append(readCatalogue(
+                scratch.filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".ts"))));
+        }
+        // Qt's source texts: every message of the files Qt has, in English, whose plural
+        // forms all read as the source text whatever rules the asking catalogue has.
+        const QString source = module.name + QStringLiteral("_source");
+        Catalogue texts;
+        texts.path = source;
+        texts.version = QStringLiteral("2.1");
+        texts.language = QStringLiteral("en");
+        bool anyMessage = false;
+        for (const Catalogue &catalogue : qAsConst(module.converted))
+            anyMessage = anyMessage || !catalogue.messages.isEmpty();
+        if (anyMessage) {
+            writeSourceTexts(
+                module.converted, options, sharedDir + QLatin1Char('/') + source, &qtRuns);
+            shared.append(sharedDir + QLatin1Char('/') + source + QStringLiteral(".qm"));
+        }
+        for (const QtChoice &choice : qtChoices.value(module.name)) {
+            QStringList dependencies;
+            if (!choice.file.isEmpty())
+                dependencies.append(QFileInfo(choice.file).completeBaseName());
+            if (anyMessage && (choice.file.isEmpty() || !options.fallThrough))
+                dependencies.append(source);
+            for (QString &dependency : dependencies)
+                dependency = QStringLiteral("../") + sharedName + QLatin1Char('/') + dependency;
+            const QString ts = options.out + QStringLiteral("/complete/") + choice.resource
+                + QStringLiteral(".ts");
+            writeDependent(ts, choice.language, dependencies);
+            qtRuns.append(QStringList { options.lrelease, QStringLiteral("-silent"), ts,
+                QStringLiteral("-qm"),
+                options.out + QStringLiteral("/qm/") + choice.resource + QStringLiteral(".qm") });
+        }
     }
     PluralForms plurals(options.lrelease);
     QList<QStringList> runs;
     QStringList compiled;
     for (const SetJob &job : qAsConst(jobs))
         writeSet(job, options, plurals, &runs, &compiled);
-    runAll(runs);
+    for (const auto &choices : qAsConst(qtChoices)) {
+        for (const QtChoice &choice : choices)
+            compiled.append(
+                options.out + QStringLiteral("/qm/") + choice.resource + QStringLiteral(".qm"));
+    }
+    runAll(runs + qtRuns);
 
     // By absolute path, under the name it is filed by; escaped, as names may hold '&' or '<'.
     QString entries;
@@ -840,10 +942,21 @@ int main(int argc, char **argv)
             += QStringLiteral("        <file alias=\"%1\">%2</file>\n")
                    .arg(info.fileName().toHtmlEscaped(), info.absoluteFilePath().toHtmlEscaped());
     }
-    writeFile(options.qrc,
-        QStringLiteral("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n    <qresource prefix=\"/qm\">\n"
-                       "%1    </qresource>\n</RCC>\n")
-            .arg(entries)
-            .toUtf8());
+    QString sharedEntries;
+    for (const QString &file : qAsConst(shared)) {
+        const QFileInfo info(file);
+        sharedEntries
+            += QStringLiteral("        <file alias=\"%1\">%2</file>\n")
+                   .arg(info.fileName().toHtmlEscaped(), info.absoluteFilePath().toHtmlEscaped());
+    }
+    QString collection = QStringLiteral("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n    <qresource "
+                                        "prefix=\"/qm\">\n%1    </qresource>\n")
+                             .arg(entries);
+    if (!shared.isEmpty()) {
+        collection += QStringLiteral("    <qresource prefix=\"/%1\">\n%2    </qresource>\n")
+                          .arg(sharedName.toHtmlEscaped(), sharedEntries);
+    }
+    collection += QStringLiteral("</RCC>\n");
+    writeFile(options.qrc, collection.toUtf8());
     return 0;
 }

@@ -114,13 +114,19 @@ for m in $majors; do
     # where a set has none, and Qt's catalogue of each language, the closest where Qt lacks
     # the locale itself.
     qrc="$scratch/names-$m/names_qm/names_translations.qrc"
-    got=$(grep -o 'alias="[^"]*"' "$qrc" | sed 's/alias="//; s/"$//' | sort | tr '\n' ' ')
+    aliases() { awk -v p="prefix=\"$1\"" 'index($0, p) { on = 1 } /<\/qresource>/ { on = 0 } on' \
+        "$qrc" | grep -o 'alias="[^"]*"' | sed 's/alias="//; s/"$//' | sort | tr '\n' ' '; }
+    got=$(aliases /qm)
     want="app-v2_en.qm app-v2_ru.qm app.qm app_de.qm app_en.qm app_eo.qm app_pt-pt.qm app_pt.qm "
     want+="app_sr-latn.qm app_zh_CN.qm help_en.qm help_pt.qm legend_en.qm legend_ru.qm "
     want+="qtbase_de.qm qtbase_en.qm qtbase_eo.qm qtbase_pt-pt.qm qtbase_pt.qm qtbase_ru.qm "
     want+="qtbase_sr-latn.qm qtbase_zh_CN.qm x&amp;y_en.qm x&amp;y_ru.qm "
     [ "$got" = "$want" ] || { echo "unexpected resources: $got"; exit 1; }
-    for qm in "$scratch/names-$m/names_qm/"*.qm; do
+    # Qt's own files once each, and one catalogue of Qt's source texts, beside ":/qm".
+    got=$(aliases /corvessa/names_translations)
+    want="qtbase_de.qm qtbase_pt_BR.qm qtbase_ru.qm qtbase_source.qm qtbase_zh_CN.qm "
+    [ "$got" = "$want" ] || { echo "unexpected shared resources: $got"; exit 1; }
+    for qm in "$scratch/names-$m/names_qm/qm/"*.qm; do
         [ -s "$qm" ] || { echo "empty catalogue $qm"; exit 1; }
     done
     log="$scratch/names-quiet-$m.log"
