@@ -111,6 +111,40 @@ function(_corvessa_add_qrc target qrc name deps)
     target_sources(${target} PRIVATE "${cpp}")
 endfunction()
 
+# Compiles <qrc> into <target> as rcc's big resources do: rcc writes the code that registers
+# the collection, which is compiled into an object library of its own, and then copies the
+# data into that object, so no compiler ever reads megabytes of generated arrays. Uncompressed
+# and without time stamps, as _corvessa_add_qrc().
+function(_corvessa_add_big_qrc target qrc name)
+    get_property(qt GLOBAL PROPERTY _CORVESSA_QT)
+    if(NOT TARGET ${qt}::rcc)
+        find_package(${qt} REQUIRED COMPONENTS Core)
+    endif()
+    get_filename_component(dir "${qrc}" DIRECTORY)
+    set(cpp "${dir}/qrc_${name}_pass1.cpp")
+    set(object "${dir}/qrc_${name}${CMAKE_CXX_OUTPUT_EXTENSION}")
+    add_custom_command(OUTPUT "${cpp}"
+        COMMAND ${qt}::rcc --format-version 1 --no-compress --name "${name}" --pass 1
+                -o "${cpp}" "${qrc}"
+        DEPENDS "${qrc}" ${qt}::rcc
+        COMMENT "Compiling resources ${name}"
+        VERBATIM)
+    set_source_files_properties("${cpp}" PROPERTIES SKIP_AUTOMOC ON SKIP_AUTOUIC ON)
+    set(pass1 ${name}_corvessa_rcc)
+    add_library(${pass1} OBJECT "${cpp}")
+    set_target_properties(${pass1} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF
+                          AUTOUIC OFF AUTORCC OFF)
+    # The code is rcc's own: none of the host's flags or checks apply to it.
+    add_custom_command(OUTPUT "${object}"
+        COMMAND ${qt}::rcc --format-version 1 --no-compress --name "${name}" --pass 2
+                --temp "$<TARGET_OBJECTS:${pass1}>" -o "${object}" "${qrc}"
+        DEPENDS "${qrc}" ${pass1} "$<TARGET_OBJECTS:${pass1}>" ${qt}::rcc
+        COMMENT "Embedding resources ${name}"
+        VERBATIM)
+    set_source_files_properties("${object}" PROPERTIES EXTERNAL_OBJECT ON GENERATED ON)
+    target_sources(${target} PRIVATE "${object}")
+endfunction()
+
 # Where the Qt being built against keeps its own catalogues.
 function(_corvessa_qt_translations_dir out_var)
     get_property(qt GLOBAL PROPERTY _CORVESSA_QT)
@@ -197,7 +231,7 @@ function(corvessa_add_translations target)
         COMMENT "Compiling the translations of ${target}"
         VERBATIM)
     string(MAKE_C_IDENTIFIER "${target}_translations" name)
-    _corvessa_add_qrc(${target} "${qrc}" "${name}" "")
+    _corvessa_add_big_qrc(${target} "${qrc}" "${name}")
 endfunction()
 
 function(corvessa_update_translations target)
