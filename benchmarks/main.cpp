@@ -109,8 +109,9 @@ QString duration(double ns)
 }
 
 // What the library is held to. A goal covers the rows whose key (operation/size) matches its
-// pattern: the library's time over the named comparison's at most the limit or, against
-// "time", the library's own time at most the limit in nanoseconds with no heap allocation.
+// pattern: the library's time over the named comparison's at most the limit; against "time",
+// the library's own time at most the limit in nanoseconds with no heap allocation; against
+// "bytes", the row's "bytes" counter at most the limit times its "bound".
 struct Goal
 {
     const char *rows;
@@ -129,6 +130,8 @@ const Goal goals[] = {
     { "setCurrentLanguage/.*", "bare", 1.0 },
     { "(loadAllLanguage|loadLanguage.resource)/.*", "bare", 1.05 },
     { "(GetCurrentLanType|getCurrentSuffixByLan|getLanByLanShortForm)/.*", "time", 25 },
+    { "build.translations/40", "plain", 1.3 },
+    { "binary.qtCatalogues/.*", "bytes", 1.2 },
 };
 
 QString goalTable(const QMap<QString, QMap<QString, Measured>> &results)
@@ -145,7 +148,16 @@ QString goalTable(const QMap<QString, QMap<QString, Measured>> &results)
                 continue;
             QString wanted, measured;
             bool met = false;
-            if (QLatin1String(goal.against) == QLatin1String("time")) {
+            if (QLatin1String(goal.against) == QLatin1String("bytes")) {
+                const double bytes = lib.counters.value(QStringLiteral("bytes"));
+                const double bound = lib.counters.value(QStringLiteral("bound"));
+                wanted = QStringLiteral("≤ %1 × bound bytes").arg(goal.limit, 0, 'f', 2);
+                measured = QStringLiteral("%1 of %2 bytes: %3")
+                               .arg(bytes, 0, 'f', 0)
+                               .arg(bound, 0, 'f', 0)
+                               .arg(bytes / bound, 0, 'f', 2);
+                met = bound > 0 && bytes <= goal.limit * bound;
+            } else if (QLatin1String(goal.against) == QLatin1String("time")) {
                 const double allocations
                     = lib.counters.value(QStringLiteral("allocations_per_call"));
                 wanted = QStringLiteral("under %1 ns, no allocation").arg(goal.limit);

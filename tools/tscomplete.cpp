@@ -31,6 +31,8 @@
 
 #include "catalogueplan.h"
 
+#include <qmcheck_p.h>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -46,8 +48,12 @@
 #include <QtCore/QXmlStreamWriter>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -82,10 +88,46 @@ QString key(const Message &message)
     return message.context + QChar(0) + message.source + QChar(0) + message.comment;
 }
 
+// Why the tool stops: main() prints it and exits with 1.
+struct Failure
+{
+    QString why;
+};
+
 [[noreturn]] void fail(const QString &why)
 {
-    std::fprintf(stderr, "corvessa-tscomplete: %s\n", qPrintable(why));
-    std::exit(1);
+    throw Failure { why };
+}
+
+// Runs work(i) for every i below count, on as many threads as there are cores; the first
+// failure is thrown again once every thread has stopped.
+template <typename Work> void parallelFor(int count, Work work)
+{
+    std::atomic<int> next { 0 };
+    std::mutex mutex;
+    QString failed;
+    bool anyFailed = false;
+    const auto worker = [&] {
+        for (int i = next++; i < count; i = next++) {
+            try {
+                work(i);
+            } catch (const Failure &failure) {
+                const std::lock_guard<std::mutex> lock(mutex);
+                if (!anyFailed)
+                    failed = failure.why;
+                anyFailed = true;
+                next = count;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < qMin(count, QThread::idealThreadCount()); ++t)
+        threads.emplace_back(worker);
+    worker();
+    for (std::thread &thread : threads)
+        thread.join();
+    if (anyFailed)
+        fail(failed);
 }
 
 // The text of the current element up to its end, with <byte value="x1b"/> as the character
@@ -666,38 +708,92 @@ void writeSet(const SetJob &job, const Options &options, PluralForms &plurals,
 
     const QString completeDir = options.out + QStringLiteral("/complete");
     const bool idBased = options.lreleaseOptions.contains(QStringLiteral("-idbased"));
+    // The plural forms lrelease gave each plain catalogue, or a probe's for a stand-in.
+    QList<int> forms;
     for (int i = 0; i < job.catalogues.size(); ++i) {
-        const Catalogue &catalogue = job.catalogues.at(i);
-        const QString &resource = job.resources.at(i);
         const bool standIn = job.plain.at(i).isEmpty();
-        QString ts = catalogue.path;
-        if (!options.fallThrough || standIn) {
-            ts = completeDir + QLatin1Char('/') + resource + QStringLiteral(".ts");
-            const Language language(catalogue, anyPlural ? plurals.of(catalogue) : 1);
-            writeCompleted(language, Answers(job.plain.at(i), idBased), set, ts);
+        if (!anyPlural || (options.fallThrough && !standIn)) {
+            forms.append(1);
+        } else if (standIn) {
+            forms.append(plurals.of(job.catalogues.at(i)));
+        } else {
+            QFile plain(job.plain.at(i));
+            if (!plain.open(QIODevice::ReadOnly))
+                fail(QStringLiteral("cannot read %1").arg(job.plain.at(i)));
+            const QByteArray bytes = plain.readAll();
+            forms.append(
+                corvessa::layoutOf(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size())
+                    .pluralForms);
         }
-        const QString qm = options.out + QStringLiteral("/qm/") + resource + QStringLiteral(".qm");
+    }
+    QStringList sources;
+    for (int i = 0; i < job.catalogues.size(); ++i) {
+        const bool standIn = job.plain.at(i).isEmpty();
+        sources.append(options.fallThrough && !standIn
+                ? job.catalogues.at(i).path
+                : completeDir + QLatin1Char('/') + job.resources.at(i) + QStringLiteral(".ts"));
+    }
+    parallelFor(int(job.catalogues.size()), [&](int i) {
+        if (options.fallThrough && !job.plain.at(i).isEmpty())
+            return;
+        writeCompleted(Language(job.catalogues.at(i), forms.at(i)),
+            Answers(job.plain.at(i), idBased), set, sources.at(i));
+    });
+    for (int i = 0; i < job.catalogues.size(); ++i) {
+        const QString qm
+            = options.out + QStringLiteral("/qm/") + job.resources.at(i) + QStringLiteral(".qm");
         runs->append(QStringList { options.lrelease, QStringLiteral("-silent") }
-            + options.lreleaseOptions + QStringList { ts, QStringLiteral("-qm"), qm });
+            + options.lreleaseOptions + QStringList { sources.at(i), QStringLiteral("-qm"), qm });
         compiled->append(qm);
     }
 }
 
 } // namespace
 
-int main(int argc, char **argv)
+int run(const Options &options)
 {
-    QCoreApplication app(argc, argv);
-    const Options options = parseOptions(app.arguments().mid(1));
+    // What lrelease ships of each source, compiled while the sources are read, to be asked
+    // what it answers.
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        fail(QStringLiteral("no temporary directory"));
+    const auto plainOf = [&scratch](int source) {
+        return scratch.filePath(QStringLiteral("plain-%1.qm").arg(source));
+    };
+    QList<QStringList> plainRuns;
+    for (int i = 0; i < options.sources.size() && !options.plan && !options.fallThrough; ++i) {
+        plainRuns.append(QStringList { options.lrelease, QStringLiteral("-silent") }
+            + options.lreleaseOptions
+            + QStringList { options.sources.at(i), QStringLiteral("-qm"), plainOf(i) });
+    }
+    QString plainFailed;
+    std::thread plainRound([&plainRuns, &plainFailed] {
+        try {
+            runAll(plainRuns);
+        } catch (const Failure &failure) {
+            plainFailed = failure.why;
+        }
+    });
+    struct Joined
+    {
+        std::thread &thread;
+        ~Joined()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    } joined { plainRound };
 
     // Each source is read once; its sourcelanguage tells the language of its set's stand-in.
-    QList<Catalogue> sources;
+    std::vector<Catalogue> read(options.sources.size());
+    parallelFor(int(read.size()), [&](int i) { read[i] = readCatalogue(options.sources.at(i)); });
+    const QList<Catalogue> sources(read.begin(), read.end());
     QList<QPair<QString, QString>> sourceLanguages;
-    for (const QString &path : options.sources) {
-        sources.append(readCatalogue(path));
-        const plan::SourceFile file = plan::splitSourceName(path);
-        if (!sources.last().sourceLanguage.isEmpty())
-            sourceLanguages.append({ file.base, sources.last().sourceLanguage });
+    for (int i = 0; i < sources.size(); ++i) {
+        if (!sources.at(i).sourceLanguage.isEmpty()) {
+            sourceLanguages.append({ plan::splitSourceName(options.sources.at(i)).base,
+                sources.at(i).sourceLanguage });
+        }
     }
     const plan::Plan plan = plan::planSources(options.sources, sourceLanguages);
     if (!plan.error.isEmpty())
@@ -807,26 +903,18 @@ int main(int argc, char **argv)
     if (!QDir().mkpath(options.out + QStringLiteral("/complete"))
         || !QDir().mkpath(options.out + QStringLiteral("/qm")))
         fail(QStringLiteral("cannot make the directories of %1").arg(options.out));
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        fail(QStringLiteral("no temporary directory"));
 
     // The host's sets: each source as it is, and the stand-ins of their source texts.
     QList<SetJob> jobs;
-    QList<QStringList> plainRuns;
     for (const plan::Set &set : plan.sets) {
         SetJob job;
         for (const plan::PlannedCatalogue &planned : set.catalogues) {
             QString plain;
             if (planned.source >= 0) {
-                job.catalogues.append(
-                    sources.at(options.sources.indexOf(set.files.at(planned.source).path)));
+                const int source = options.sources.indexOf(set.files.at(planned.source).path);
+                job.catalogues.append(sources.at(source));
                 Catalogue &catalogue = job.catalogues.last();
-                // What lrelease ships of it, to be asked what it answers.
-                plain = scratch.filePath(planned.resource + QStringLiteral(".qm"));
-                plainRuns.append(QStringList { options.lrelease, QStringLiteral("-silent") }
-                    + options.lreleaseOptions
-                    + QStringList { catalogue.path, QStringLiteral("-qm"), plain });
+                plain = plainOf(source);
                 // lrelease takes the plural rules from the language: Qt 6's finds none in
                 // "sr@latin", so the completed copy names it as QLocale writes it, sr_Latn.
                 const plan::LocaleName named = plan::parseLocale(catalogue.language);
@@ -878,9 +966,11 @@ int main(int argc, char **argv)
     }
     if (!qtChoices.isEmpty() && !QDir().mkpath(sharedDir))
         fail(QStringLiteral("cannot make %1").arg(sharedDir));
-    if (!options.fallThrough)
-        runAll(plainRuns);
     runAll(conversions);
+    plainRound.join();
+    plainRound = std::thread();
+    if (!plainFailed.isEmpty())
+        fail(plainFailed);
     for (QtModule &module : modules) {
         for (const QString &file : qAsConst(module.files)) {
             const QString copy = sharedDir + QLatin1Char('/') + QFileInfo(file).fileName();
@@ -959,4 +1049,16 @@ int main(int argc, char **argv)
     collection += QStringLiteral("</RCC>\n");
     writeFile(options.qrc, collection.toUtf8());
     return 0;
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const Options options = parseOptions(app.arguments().mid(1));
+    try {
+        return run(options);
+    } catch (const Failure &failure) {
+        std::fprintf(stderr, "corvessa-tscomplete: %s\n", qPrintable(failure.why));
+        return 1;
+    }
 }
