@@ -175,11 +175,11 @@ void qtCatalogueBytes(benchmark::State &state)
     qint64 own = 0;
     qint64 full = 0;
     for (const QString &dir : shared.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        embedded += bytesOf(shared.filePath(dir), QStringLiteral("*.qm"));
-        full += bytesOf(shared.filePath(dir), QStringLiteral("qtbase_source.qm"));
+        const QString qt = shared.filePath(dir) + QStringLiteral("/qt");
+        embedded += bytesOf(qt, QStringLiteral("qtbase_*.qm"));
+        full += bytesOf(qt, QStringLiteral("qtbase_source.qm"));
         for (const QFileInfo &file :
-            QDir(shared.filePath(dir))
-                .entryInfoList({ QStringLiteral("qtbase_*.qm") }, QDir::Files)) {
+            QDir(qt).entryInfoList({ QStringLiteral("qtbase_*.qm") }, QDir::Files)) {
             if (file.fileName() != QLatin1String("qtbase_source.qm"))
                 own += QFileInfo(qtTranslationsDir() + QLatin1Char('/') + file.fileName()).size();
         }

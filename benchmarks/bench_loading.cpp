@@ -21,6 +21,7 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLibraryInfo>
@@ -401,16 +402,17 @@ void realCatalogues(benchmark::State &state, bool completed)
     if (completed) {
         add(QStringLiteral(CORVESSA_BENCH_COMPLETED "/qm"),
             QDir(QStringLiteral(CORVESSA_BENCH_COMPLETED "/qm")).entryList(qm));
-        // The files Qt's catalogues depend on, beside ":/qm".
-        const QDir shared(QStringLiteral(CORVESSA_BENCH_COMPLETED "/corvessa"));
-        for (const QString &dir : shared.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            for (const QString &name : QDir(shared.filePath(dir)).entryList(qm)) {
-                QFile file(shared.filePath(dir + QLatin1Char('/') + name));
-                if (file.open(QIODevice::ReadOnly)) {
-                    const QByteArray contents = file.readAll();
-                    bytes += contents.size();
-                    collection.addFile(QStringLiteral("corvessa/%1/%2").arg(dir, name), contents);
-                }
+        // The files the catalogues depend on, beside ":/qm", by their path below the output.
+        const QString out = QStringLiteral(CORVESSA_BENCH_COMPLETED "/");
+        QDirIterator shared(
+            out + QStringLiteral("corvessa"), qm, QDir::Files, QDirIterator::Subdirectories);
+        while (shared.hasNext()) {
+            const QString path = shared.next();
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly)) {
+                const QByteArray contents = file.readAll();
+                bytes += contents.size();
+                collection.addFile(path.mid(out.size()), contents);
             }
         }
     } else {

@@ -451,6 +451,37 @@ Layout layoutOf(const uchar *data, qint64 size)
     return layout;
 }
 
+QByteArray dependentCatalogue(const QString &language, const QStringList &dependencies)
+{
+    QByteArray bytes(reinterpret_cast<const char *>(magic), sizeof magic);
+    const auto block = [&bytes](uchar tag, const QByteArray &payload) {
+        bytes += char(tag);
+        bytes += char(payload.size() >> 24);
+        bytes += char(payload.size() >> 16);
+        bytes += char(payload.size() >> 8);
+        bytes += char(payload.size());
+        bytes += payload;
+    };
+    if (!language.isEmpty())
+        block(Language, language.toUtf8());
+    QByteArray names;
+    for (const QString &name : dependencies) {
+        // A QDataStream string: its byte length, then UTF-16 big-endian.
+        const int length = 2 * int(name.size());
+        names += char(length >> 24);
+        names += char(length >> 16);
+        names += char(length >> 8);
+        names += char(length);
+        for (QChar c : name) {
+            names += char(c.unicode() >> 8);
+            names += char(c.unicode() & 0xFF);
+        }
+    }
+    if (!names.isEmpty())
+        block(Dependencies, names);
+    return bytes;
+}
+
 QByteArray withoutDependencies(const uchar *data, qint64 size)
 {
     struct Kept

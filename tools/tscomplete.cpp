@@ -12,22 +12,26 @@
 // five keys takes one file of its language (see catalogueplan.h); every other file is filed
 // under the lower-case BCP 47 tag of its locale (app_pt_PT.ts compiles to app_pt-pt.qm). A set
 // without a catalogue of its source language gets one of its source texts, so that English can
-// always be chosen. Each language's catalogue is completed so that it answers every message of
-// the set: the translations stay as lrelease would ship them; where lrelease would ship nothing,
-// or a null that makes Qt ask the next translator, the source text stands in. The translators
-// of languages chosen earlier stay installed behind the current one, so a gap in the current
-// catalogue would show an earlier language. --fall-through compiles the files as they are.
+// always be chosen.
 //
-// --qt-catalogue qtbase adds Qt's own catalogue of each language (from --qt-translations,
-// converted with lconvert), filed under the same keys and completed the same way: the closest
-// locale of the same language and script where Qt lacks the locale itself (pt_PT takes pt_BR),
-// the source texts where Qt has nothing of the language.
+// Each language's catalogue answers every message of the set: what lrelease ships of its file,
+// byte for byte, asked first, then one catalogue of the set's source texts. The translators of
+// languages chosen earlier stay installed behind the current one, so a gap in the current
+// catalogue would show an earlier language. So a catalogue in ":/qm" holds no message of its
+// own: it depends on the two, which lie beside ":/qm" (under ":/corvessa/<name>", where no scan
+// lists them), and Qt asks them in that order. --fall-through puts lrelease's output itself in
+// ":/qm", so that an earlier language answers what the current one leaves open.
+//
+// --qt-catalogue qtbase adds Qt's own catalogue of each language (from --qt-translations),
+// filed under the same keys and made the same way: Qt's own file, once however many keys take
+// it, then one catalogue of Qt's source texts (read with lconvert). A locale Qt lacks takes the
+// closest one of the same language and script (pt_PT takes pt_BR); a language Qt has nothing
+// of, the source texts alone.
 //
 // --plan prints "FILE -> KEY -> RESOURCE.qm" for each catalogue and writes nothing. Both modes
 // print one summary of what the host gets beyond the five languages on stderr (unless
 // --quiet), and fail, naming both, when two files would compile to one resource name. Each
-// IN.ts is read, never written. LRELEASE also tells how many plural forms a language has,
-// which Qt offers no interface for.
+// IN.ts is read, never written; --lrelease-option passes an option to every lrelease run.
 
 #include "catalogueplan.h"
 
@@ -233,106 +237,6 @@ Catalogue readCatalogue(const QString &path)
     return catalogue;
 }
 
-// How many plural forms lrelease gives a language: it writes one rule less than that (none for
-// one form), each rule after the first opened by 0xFF, into the compiled file's NumerusRules
-// block. The probe carries the file name and language of the catalogue it stands for, as
-// lrelease may take the language from either.
-class PluralForms
-{
-public:
-    explicit PluralForms(const QString &lrelease)
-        : m_lrelease(lrelease)
-    {
-    }
-
-    int of(const Catalogue &catalogue)
-    {
-        const auto known = m_known.constFind(catalogue.language);
-        if (known != m_known.constEnd())
-            return *known;
-        const int forms = probe(catalogue);
-        m_known.insert(catalogue.language, forms);
-        return forms;
-    }
-
-private:
-    int probe(const Catalogue &catalogue)
-    {
-        if (m_lrelease.isEmpty())
-            fail(QStringLiteral("plural messages need --lrelease"));
-        if (!m_scratch.isValid())
-            fail(QStringLiteral("no temporary directory"));
-        const QString ts = m_scratch.filePath(QFileInfo(catalogue.path).fileName());
-        const QString qm = m_scratch.filePath(QStringLiteral("probe.qm"));
-        QFile file(ts);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            fail(QStringLiteral("cannot write %1").arg(ts));
-        QXmlStreamWriter xml(&file);
-        xml.writeStartDocument();
-        xml.writeStartElement(QStringLiteral("TS"));
-        xml.writeAttribute(QStringLiteral("version"), QStringLiteral("2.1"));
-        if (!catalogue.language.isEmpty())
-            xml.writeAttribute(QStringLiteral("language"), catalogue.language);
-        xml.writeStartElement(QStringLiteral("context"));
-        xml.writeTextElement(QStringLiteral("name"), QStringLiteral("Probe"));
-        xml.writeStartElement(QStringLiteral("message"));
-        xml.writeAttribute(QStringLiteral("numerus"), QStringLiteral("yes"));
-        xml.writeTextElement(QStringLiteral("source"), QStringLiteral("%n"));
-        xml.writeStartElement(QStringLiteral("translation"));
-        xml.writeTextElement(QStringLiteral("numerusform"), QStringLiteral("%n"));
-        xml.writeEndDocument();
-        file.close();
-
-        QProcess lrelease;
-        lrelease.start(m_lrelease, { QStringLiteral("-silent"), ts, QStringLiteral("-qm"), qm });
-        if (!lrelease.waitForFinished(-1) || lrelease.exitCode() != 0)
-            fail(QStringLiteral("%1 failed on a probe of %2").arg(m_lrelease, catalogue.language));
-        QFile compiled(qm);
-        if (!compiled.open(QIODevice::ReadOnly))
-            fail(QStringLiteral("lrelease wrote no %1").arg(qm));
-        const QByteArray bytes = compiled.readAll();
-        for (int at = 16; at + 5 <= bytes.size();) {
-            const uchar tag = uchar(bytes[at]);
-            const int length
-                = int((uint(uchar(bytes[at + 1])) << 24) | (uint(uchar(bytes[at + 2])) << 16)
-                    | (uint(uchar(bytes[at + 3])) << 8) | uint(uchar(bytes[at + 4])));
-            if (length < 0 || length > bytes.size() - at - 5)
-                break;
-            if (tag == 0x88)
-                return bytes.mid(at + 5, length).count(char(0xFF)) + 2;
-            at += 5 + length;
-        }
-        return 1;
-    }
-
-    QString m_lrelease;
-    QTemporaryDir m_scratch;
-    QHash<QString, int> m_known;
-};
-
-// A language's file: its messages by key, and how many plural forms lrelease gives it.
-class Language
-{
-public:
-    Language(const Catalogue &catalogue, int pluralForms)
-        : m_catalogue(catalogue)
-        , m_pluralForms(pluralForms)
-    {
-        for (const Message &message : catalogue.messages)
-            m_messages.insert(key(message), &message);
-    }
-
-    const Catalogue &catalogue() const { return m_catalogue; }
-    int formsOf(const Message &message) const { return message.numerus ? m_pluralForms : 1; }
-
-    const Message *find(const Message &message) const { return m_messages.value(key(message)); }
-
-private:
-    const Catalogue &m_catalogue;
-    const int m_pluralForms;
-    QHash<QString, const Message *> m_messages;
-};
-
 void writeText(QXmlStreamWriter &xml, const QString &name, const QString &text)
 {
     xml.writeStartElement(name);
@@ -392,114 +296,6 @@ void writeMessage(
     }
     xml.writeEndElement();
     xml.writeEndElement();
-}
-
-// Which lookups a language's catalogue answers as lrelease ships it: its plain lrelease
-// output (or, for one of Qt's catalogues, Qt's own file) asked through QTranslator, the way
-// Qt asks it. Only that tells the cases where lrelease drops a disambiguation no other
-// message needs, and Qt then answers from that message for any disambiguation.
-class Answers
-{
-public:
-    // An empty path answers nothing: a catalogue of the source texts alone.
-    explicit Answers(const QString &qm, bool idBased)
-        : m_idBased(idBased)
-    {
-        if (!qm.isEmpty() && !m_translator.load(qm))
-            fail(QStringLiteral("cannot load %1").arg(qm));
-        m_loaded = !qm.isEmpty();
-    }
-
-    // Whether every count of the message is answered: Qt takes a null anywhere in a message
-    // for no translation at every count.
-    bool answers(const Message &message) const
-    {
-        if (!m_loaded)
-            return false;
-        const QByteArray context = message.context.toUtf8();
-        const QByteArray source = (m_idBased ? message.id : message.source).toUtf8();
-        const QByteArray comment = message.comment.toUtf8();
-        if (m_idBased && source.isEmpty())
-            return false;
-        static const int counts[] = { 0, 1, 2, 3, 5, 11, 21, 101 };
-        const int tries = message.numerus ? int(sizeof counts / sizeof *counts) : 1;
-        for (int i = 0; i < tries; ++i) {
-            const QString text = m_idBased
-                ? m_translator.translate(
-                    nullptr, source.constData(), nullptr, message.numerus ? counts[i] : -1)
-                : m_translator.translate(context.constData(), source.constData(),
-                    comment.isEmpty() ? nullptr : comment.constData(),
-                    message.numerus ? counts[i] : -1);
-            if (text.isNull())
-                return false;
-        }
-        return true;
-    }
-
-private:
-    QTranslator m_translator;
-    bool m_idBased;
-    bool m_loaded = false;
-};
-
-// Writes the language's catalogue with every message of the set, in the set's order. What
-// the plain catalogue answers is written as the language's file has it, so that lrelease ships
-// the same; every lookup it leaves unanswered gets the source text.
-void writeCompleted(const Language &language, const Answers &answers,
-    const QList<const Message *> &set, const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fail(QStringLiteral("cannot write %1").arg(path));
-    QXmlStreamWriter xml(&file);
-    xml.setAutoFormatting(true);
-    xml.writeStartDocument();
-    xml.writeDTD(QStringLiteral("<!DOCTYPE TS>"));
-    xml.writeStartElement(QStringLiteral("TS"));
-    const Catalogue &catalogue = language.catalogue();
-    xml.writeAttribute(QStringLiteral("version"),
-        catalogue.version.isEmpty() ? QStringLiteral("2.1") : catalogue.version);
-    if (!catalogue.language.isEmpty())
-        xml.writeAttribute(QStringLiteral("language"), catalogue.language);
-    if (!catalogue.sourceLanguage.isEmpty())
-        xml.writeAttribute(QStringLiteral("sourcelanguage"), catalogue.sourceLanguage);
-
-    QString context;
-    bool open = false;
-    const auto write = [&](const Message &message, const QString &type, const QStringList &texts) {
-        if (!open || message.context != context) {
-            if (open)
-                xml.writeEndElement();
-            xml.writeStartElement(QStringLiteral("context"));
-            writeText(xml, QStringLiteral("name"), message.context);
-            context = message.context;
-            open = true;
-        }
-        writeMessage(xml, message, type, texts);
-    };
-    for (const Message *message : set) {
-        const Message *own = language.find(*message);
-        if (answers.answers(*message)) {
-            // Another message of the language answers it, as Qt retries a lookup without
-            // its disambiguation: a source text here would come first.
-            if (own)
-                write(*own, own->type, own->forms);
-            continue;
-        }
-        // A plural that is partly translated reads as its source text in every form.
-        const Message &shown = own ? *own : *message;
-        QStringList texts;
-        while (texts.size() < language.formsOf(shown))
-            texts.append(shown.source);
-        write(shown, QString(), texts);
-    }
-    // Obsolete messages ship nothing, but lrelease counts them when it decides which
-    // disambiguations it keeps.
-    for (const Message &message : catalogue.obsolete)
-        write(message, message.type, message.forms);
-    xml.writeEndDocument();
-    if (!file.flush())
-        fail(QStringLiteral("cannot write %1").arg(path));
 }
 
 [[noreturn]] void usage()
@@ -622,16 +418,14 @@ void writeFile(const QString &path, const QByteArray &bytes)
         fail(QStringLiteral("cannot write %1").arg(path));
 }
 
-// Completes (or, falling through, keeps) the catalogues of one set and appends the lrelease
-// runs that compile them, and their compiled names, to the lists given.
 // Every message of any of the catalogues, once, by context in the order first met.
-QList<const Message *> unionOf(const QList<Catalogue> &catalogues)
+QList<const Message *> unionOf(const QList<const Catalogue *> &catalogues)
 {
     QStringList contexts;
     QHash<QString, QList<const Message *>> byContext;
     QSet<QString> seen;
-    for (const Catalogue &catalogue : catalogues) {
-        for (const Message &message : catalogue.messages) {
+    for (const Catalogue *catalogue : catalogues) {
+        for (const Message &message : catalogue->messages) {
             if (seen.contains(key(message)))
                 continue;
             seen.insert(key(message));
@@ -646,25 +440,9 @@ QList<const Message *> unionOf(const QList<Catalogue> &catalogues)
     return set;
 }
 
-// A catalogue of the source texts of every message of the catalogues, in English, whose plural
-// forms all read as the source text whatever rules the catalogue asking it has: written as a
-// source and added to the lrelease runs that compile it to <qm>.qm.
-void writeSourceTexts(const QList<Catalogue> &catalogues, const Options &options, const QString &qm,
-    QList<QStringList> *runs)
-{
-    Catalogue texts;
-    texts.path = qm;
-    texts.version = QStringLiteral("2.1");
-    texts.language = QStringLiteral("en");
-    const QString ts = options.out + QStringLiteral("/complete/") + QFileInfo(qm).fileName()
-        + QStringLiteral(".ts");
-    writeCompleted(Language(texts, 2), Answers(QString(), false), unionOf(catalogues), ts);
-    runs->append(QStringList { options.lrelease, QStringLiteral("-silent"), ts,
-        QStringLiteral("-qm"), qm + QStringLiteral(".qm") });
-}
-
-// A catalogue of no message of its own that depends on others, which Qt asks in this order.
-void writeDependent(const QString &ts, const QString &language, const QStringList &dependencies)
+// Writes a catalogue of the source texts of the messages: English, so that every plural form
+// reads as the source text whatever rules the catalogue asking it has.
+void writeSourceTexts(const QList<const Message *> &messages, const QString &ts)
 {
     QFile file(ts);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -675,93 +453,44 @@ void writeDependent(const QString &ts, const QString &language, const QStringLis
     xml.writeDTD(QStringLiteral("<!DOCTYPE TS>"));
     xml.writeStartElement(QStringLiteral("TS"));
     xml.writeAttribute(QStringLiteral("version"), QStringLiteral("2.1"));
-    if (!language.isEmpty())
-        xml.writeAttribute(QStringLiteral("language"), language);
-    if (!dependencies.isEmpty()) {
-        xml.writeStartElement(QStringLiteral("dependencies"));
-        for (const QString &dependency : dependencies) {
-            xml.writeEmptyElement(QStringLiteral("dependency"));
-            xml.writeAttribute(QStringLiteral("catalog"), dependency);
+    xml.writeAttribute(QStringLiteral("language"), QStringLiteral("en"));
+    QString context;
+    bool open = false;
+    for (const Message *message : messages) {
+        if (!open || message->context != context) {
+            if (open)
+                xml.writeEndElement();
+            xml.writeStartElement(QStringLiteral("context"));
+            writeText(xml, QStringLiteral("name"), message->context);
+            context = message->context;
+            open = true;
         }
-        xml.writeEndElement();
+        writeMessage(xml, *message, QString(),
+            message->numerus ? QStringList { message->source, message->source }
+                             : QStringList { message->source });
     }
     xml.writeEndDocument();
     if (!file.flush())
         fail(QStringLiteral("cannot write %1").arg(ts));
 }
 
-// One set to compile: its catalogues, their compiled names, and what each ships as lrelease
-// ships it (a plain .qm, or nothing for a stand-in of the source texts).
-struct SetJob
-{
-    QList<Catalogue> catalogues;
-    QStringList resources;
-    QStringList plain;
-};
-
-void writeSet(const SetJob &job, const Options &options, PluralForms &plurals,
-    QList<QStringList> *runs, QStringList *compiled)
-{
-    const QList<const Message *> set = unionOf(job.catalogues);
-    const bool anyPlural
-        = std::any_of(set.begin(), set.end(), [](const Message *m) { return m->numerus; });
-
-    const QString completeDir = options.out + QStringLiteral("/complete");
-    const bool idBased = options.lreleaseOptions.contains(QStringLiteral("-idbased"));
-    // The plural forms lrelease gave each plain catalogue, or a probe's for a stand-in.
-    QList<int> forms;
-    for (int i = 0; i < job.catalogues.size(); ++i) {
-        const bool standIn = job.plain.at(i).isEmpty();
-        if (!anyPlural || (options.fallThrough && !standIn)) {
-            forms.append(1);
-        } else if (standIn) {
-            forms.append(plurals.of(job.catalogues.at(i)));
-        } else {
-            QFile plain(job.plain.at(i));
-            if (!plain.open(QIODevice::ReadOnly))
-                fail(QStringLiteral("cannot read %1").arg(job.plain.at(i)));
-            const QByteArray bytes = plain.readAll();
-            forms.append(
-                corvessa::layoutOf(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size())
-                    .pluralForms);
-        }
-    }
-    QStringList sources;
-    for (int i = 0; i < job.catalogues.size(); ++i) {
-        const bool standIn = job.plain.at(i).isEmpty();
-        sources.append(options.fallThrough && !standIn
-                ? job.catalogues.at(i).path
-                : completeDir + QLatin1Char('/') + job.resources.at(i) + QStringLiteral(".ts"));
-    }
-    parallelFor(int(job.catalogues.size()), [&](int i) {
-        if (options.fallThrough && !job.plain.at(i).isEmpty())
-            return;
-        writeCompleted(Language(job.catalogues.at(i), forms.at(i)),
-            Answers(job.plain.at(i), idBased), set, sources.at(i));
-    });
-    for (int i = 0; i < job.catalogues.size(); ++i) {
-        const QString qm
-            = options.out + QStringLiteral("/qm/") + job.resources.at(i) + QStringLiteral(".qm");
-        runs->append(QStringList { options.lrelease, QStringLiteral("-silent") }
-            + options.lreleaseOptions + QStringList { sources.at(i), QStringLiteral("-qm"), qm });
-        compiled->append(qm);
-    }
-}
-
 } // namespace
 
 int run(const Options &options)
 {
-    // What lrelease ships of each source, compiled while the sources are read, to be asked
-    // what it answers.
+    // What lrelease ships of each source, compiled while the sources are read. Each language's
+    // catalogue in ":/qm" is exactly that, asked first, and then one catalogue of the set's
+    // source texts, which answers what it leaves open.
     QTemporaryDir scratch;
     if (!scratch.isValid())
         fail(QStringLiteral("no temporary directory"));
-    const auto plainOf = [&scratch](int source) {
-        return scratch.filePath(QStringLiteral("plain-%1.qm").arg(source));
-    };
+    const QString staging = options.out + QStringLiteral("/staging");
+    if (!options.plan && !QDir().mkpath(staging))
+        fail(QStringLiteral("cannot make %1").arg(staging));
+    const auto plainOf
+        = [&staging](int source) { return staging + QStringLiteral("/%1.qm").arg(source); };
     QList<QStringList> plainRuns;
-    for (int i = 0; i < options.sources.size() && !options.plan && !options.fallThrough; ++i) {
+    for (int i = 0; i < options.sources.size() && !options.plan; ++i) {
         plainRuns.append(QStringList { options.lrelease, QStringLiteral("-silent") }
             + options.lreleaseOptions
             + QStringList { options.sources.at(i), QStringLiteral("-qm"), plainOf(i) });
@@ -900,151 +629,183 @@ int run(const Options &options)
         return 0;
     }
 
-    if (!QDir().mkpath(options.out + QStringLiteral("/complete"))
-        || !QDir().mkpath(options.out + QStringLiteral("/qm")))
-        fail(QStringLiteral("cannot make the directories of %1").arg(options.out));
-
-    // The host's sets: each source as it is, and the stand-ins of their source texts.
-    QList<SetJob> jobs;
-    for (const plan::Set &set : plan.sets) {
-        SetJob job;
-        for (const plan::PlannedCatalogue &planned : set.catalogues) {
-            QString plain;
-            if (planned.source >= 0) {
-                const int source = options.sources.indexOf(set.files.at(planned.source).path);
-                job.catalogues.append(sources.at(source));
-                Catalogue &catalogue = job.catalogues.last();
-                plain = plainOf(source);
-                // lrelease takes the plural rules from the language: Qt 6's finds none in
-                // "sr@latin", so the completed copy names it as QLocale writes it, sr_Latn.
-                const plan::LocaleName named = plan::parseLocale(catalogue.language);
-                if (catalogue.language.contains(QLatin1Char('@')) && !named.isEmpty())
-                    catalogue.language = named.localeName();
-            } else {
-                Catalogue catalogue;
-                catalogue.path = set.base;
-                catalogue.version = QStringLiteral("2.1");
-                catalogue.language = planned.locale.localeName();
-                job.catalogues.append(catalogue);
-            }
-            job.resources.append(planned.resource);
-            job.plain.append(plain);
-        }
-        jobs.append(job);
-    }
-
-    // Qt's catalogues. Each language's is a catalogue with no message of its own that depends
-    // on Qt's own file (shared by every key that takes it: pt and pt-pt take qtbase_pt_BR) and
-    // then on one catalogue of Qt's source texts, which answers what Qt's file leaves open.
-    // The shared files lie outside ":/qm", beside it, so that no scan lists them.
+    // The layout on disk is the layout in the resources: the catalogues of ":/qm" in <out>/qm,
+    // and the files they depend on in <out>/corvessa/<name>, which lies beside ":/qm" so that no
+    // scan lists it. A catalogue names its dependencies from its own directory.
     const QString sharedName
         = QStringLiteral("corvessa/") + QFileInfo(options.qrc).completeBaseName();
-    const QString sharedDir = options.out + QLatin1Char('/') + sharedName;
-    QStringList shared; // the files under the shared folder
-    QList<QStringList> conversions;
-    QList<QStringList> qtRuns;
-    struct QtModule
-    {
-        QString name;
-        QStringList files; // Qt's files it takes, once each
-        QList<Catalogue> converted;
+    const QString shared = options.out + QLatin1Char('/') + sharedName;
+    const QString complete = options.out + QStringLiteral("/complete");
+    for (const QString &dir :
+        { options.out + QStringLiteral("/qm"), complete, shared + QStringLiteral("/plain"),
+            shared + QStringLiteral("/source"), shared + QStringLiteral("/qt") }) {
+        if (!QDir().mkpath(dir))
+            fail(QStringLiteral("cannot make %1").arg(dir));
+    }
+    const auto fromQm = [&sharedName](const QString &file) {
+        return QStringLiteral("../") + sharedName + QLatin1Char('/') + file;
     };
-    QList<QtModule> modules;
-    for (auto it = qtChoices.constBegin(); it != qtChoices.constEnd(); ++it) {
-        QtModule module;
-        module.name = it.key();
-        for (const QtChoice &choice : it.value()) {
-            if (!choice.file.isEmpty() && !module.files.contains(choice.file))
-                module.files.append(choice.file);
+    QStringList listed; // the files of ":/qm"
+    QStringList beside; // the files they depend on, by their path below the shared folder
+    QList<QStringList> runs; // the catalogues of source texts
+    QList<QPair<QString, QString>> moves; // a plain catalogue into its place
+
+    for (const plan::Set &set : plan.sets) {
+        QList<const Catalogue *> members;
+        for (const plan::PlannedCatalogue &planned : set.catalogues) {
+            if (planned.source >= 0)
+                members.append(
+                    &sources.at(options.sources.indexOf(set.files.at(planned.source).path)));
         }
-        for (const QString &file : qAsConst(module.files)) {
+        const QList<const Message *> messages = unionOf(members);
+        const bool standIn = std::any_of(set.catalogues.begin(), set.catalogues.end(),
+            [](const plan::PlannedCatalogue &c) { return c.source < 0; });
+        const QString source = QStringLiteral("source/") + plan::resourceBase(set.base);
+        const bool texts = !messages.isEmpty() && (standIn || !options.fallThrough);
+        if (texts) {
+            const QString ts = complete + QStringLiteral("/source-") + plan::resourceBase(set.base)
+                + QStringLiteral(".ts");
+            writeSourceTexts(messages, ts);
+            runs.append(QStringList { options.lrelease, QStringLiteral("-silent") }
+                + options.lreleaseOptions
+                + QStringList { ts, QStringLiteral("-qm"),
+                    shared + QLatin1Char('/') + source + QStringLiteral(".qm") });
+            beside.append(source + QStringLiteral(".qm"));
+        }
+        for (const plan::PlannedCatalogue &planned : set.catalogues) {
+            const QString qm
+                = options.out + QStringLiteral("/qm/") + planned.resource + QStringLiteral(".qm");
+            listed.append(qm);
+            QStringList dependencies;
+            QString language = planned.locale.localeName();
+            if (planned.source >= 0) {
+                const int index = options.sources.indexOf(set.files.at(planned.source).path);
+                if (options.fallThrough) {
+                    moves.append({ plainOf(index), qm });
+                    continue;
+                }
+                const QString plain
+                    = QStringLiteral("plain/") + planned.resource + QStringLiteral(".qm");
+                moves.append({ plainOf(index), shared + QLatin1Char('/') + plain });
+                beside.append(plain);
+                dependencies.append(fromQm(plain.chopped(3)));
+                if (!sources.at(index).language.isEmpty())
+                    language = sources.at(index).language;
+            }
+            if (texts)
+                dependencies.append(fromQm(source));
+            writeFile(qm, corvessa::dependentCatalogue(language, dependencies));
+        }
+    }
+
+    // Qt's catalogues. Each language's depends on Qt's own file (shared by every key that takes
+    // it: pt and pt-pt take qtbase_pt_BR) and then on one catalogue of Qt's source texts.
+    QList<QStringList> conversions;
+    for (auto it = qtChoices.constBegin(); it != qtChoices.constEnd(); ++it) {
+        QStringList files;
+        for (const QtChoice &choice : it.value()) {
+            if (!choice.file.isEmpty() && !files.contains(choice.file))
+                files.append(choice.file);
+        }
+        for (const QString &file : qAsConst(files)) {
             conversions.append(
                 QStringList { options.lconvert, QStringLiteral("-i"), file, QStringLiteral("-o"),
                     scratch.filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".ts")) });
         }
-        modules.append(module);
     }
-    if (!qtChoices.isEmpty() && !QDir().mkpath(sharedDir))
-        fail(QStringLiteral("cannot make %1").arg(sharedDir));
     runAll(conversions);
-    plainRound.join();
-    plainRound = std::thread();
-    if (!plainFailed.isEmpty())
-        fail(plainFailed);
-    for (QtModule &module : modules) {
-        for (const QString &file : qAsConst(module.files)) {
-            const QString copy = sharedDir + QLatin1Char('/') + QFileInfo(file).fileName();
+    std::vector<Catalogue> qtRead; // kept for the messages of the catalogues of source texts
+    qtRead.reserve(conversions.size());
+    for (auto it = qtChoices.constBegin(); it != qtChoices.constEnd(); ++it) {
+        QStringList files;
+        QList<const Catalogue *> converted;
+        for (const QtChoice &choice : it.value()) {
+            if (choice.file.isEmpty() || files.contains(choice.file))
+                continue;
+            files.append(choice.file);
+            const QString name = QFileInfo(choice.file).fileName();
+            const QString copy = shared + QStringLiteral("/qt/") + name;
             QFile::remove(copy);
-            if (!QFile::copy(file, copy))
-                fail(QStringLiteral("cannot copy %1 to %2").arg(file, copy));
-            shared.append(copy);
-            module.converted.append(readCatalogue(
-                scratch.filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".ts"))));
+            if (!QFile::copy(choice.file, copy))
+                fail(QStringLiteral("cannot copy %1 to %2").arg(choice.file, copy));
+            beside.append(QStringLiteral("qt/") + name);
+            qtRead.push_back(readCatalogue(scratch.filePath(
+                QFileInfo(choice.file).completeBaseName() + QStringLiteral(".ts"))));
+            converted.append(&qtRead.back());
         }
-        // Qt's source texts: every message of the files Qt has, in English, whose plural
-        // forms all read as the source text whatever rules the asking catalogue has.
-        const QString source = module.name + QStringLiteral("_source");
-        Catalogue texts;
-        texts.path = source;
-        texts.version = QStringLiteral("2.1");
-        texts.language = QStringLiteral("en");
-        bool anyMessage = false;
-        for (const Catalogue &catalogue : qAsConst(module.converted))
-            anyMessage = anyMessage || !catalogue.messages.isEmpty();
-        if (anyMessage) {
-            writeSourceTexts(
-                module.converted, options, sharedDir + QLatin1Char('/') + source, &qtRuns);
-            shared.append(sharedDir + QLatin1Char('/') + source + QStringLiteral(".qm"));
+        const QList<const Message *> messages = unionOf(converted);
+        const QString source = QStringLiteral("qt/") + it.key() + QStringLiteral("_source");
+        if (!messages.isEmpty()) {
+            const QString ts
+                = complete + QLatin1Char('/') + it.key() + QStringLiteral("_source.ts");
+            writeSourceTexts(messages, ts);
+            runs.append(QStringList { options.lrelease, QStringLiteral("-silent"), ts,
+                QStringLiteral("-qm"),
+                shared + QLatin1Char('/') + source + QStringLiteral(".qm") });
+            beside.append(source + QStringLiteral(".qm"));
         }
-        for (const QtChoice &choice : qtChoices.value(module.name)) {
+        for (const QtChoice &choice : it.value()) {
             QStringList dependencies;
             if (!choice.file.isEmpty())
-                dependencies.append(QFileInfo(choice.file).completeBaseName());
-            if (anyMessage && (choice.file.isEmpty() || !options.fallThrough))
-                dependencies.append(source);
-            for (QString &dependency : dependencies)
-                dependency = QStringLiteral("../") + sharedName + QLatin1Char('/') + dependency;
-            const QString ts = options.out + QStringLiteral("/complete/") + choice.resource
-                + QStringLiteral(".ts");
-            writeDependent(ts, choice.language, dependencies);
-            qtRuns.append(QStringList { options.lrelease, QStringLiteral("-silent"), ts,
-                QStringLiteral("-qm"),
-                options.out + QStringLiteral("/qm/") + choice.resource + QStringLiteral(".qm") });
+                dependencies.append(
+                    fromQm(QStringLiteral("qt/") + QFileInfo(choice.file).completeBaseName()));
+            if (!messages.isEmpty() && (choice.file.isEmpty() || !options.fallThrough))
+                dependencies.append(fromQm(source));
+            const QString qm
+                = options.out + QStringLiteral("/qm/") + choice.resource + QStringLiteral(".qm");
+            writeFile(qm, corvessa::dependentCatalogue(choice.language, dependencies));
+            listed.append(qm);
         }
     }
-    PluralForms plurals(options.lrelease);
-    QList<QStringList> runs;
-    QStringList compiled;
-    for (const SetJob &job : qAsConst(jobs))
-        writeSet(job, options, plurals, &runs, &compiled);
-    for (const auto &choices : qAsConst(qtChoices)) {
-        for (const QtChoice &choice : choices)
-            compiled.append(
-                options.out + QStringLiteral("/qm/") + choice.resource + QStringLiteral(".qm"));
-    }
-    runAll(runs + qtRuns);
 
-    // By absolute path, under the name it is filed by; escaped, as names may hold '&' or '<'.
-    QString entries;
-    for (const QString &qm : qAsConst(compiled)) {
-        const QFileInfo info(qm);
-        entries
-            += QStringLiteral("        <file alias=\"%1\">%2</file>\n")
-                   .arg(info.fileName().toHtmlEscaped(), info.absoluteFilePath().toHtmlEscaped());
+    plainRound.join();
+    if (!plainFailed.isEmpty())
+        fail(plainFailed);
+    // lrelease takes the plural rules from the language: Qt 6's finds none in "sr@latin", so
+    // such a file is compiled again, its language named as QLocale writes it, sr_Latn.
+    QList<QStringList> renamed;
+    for (int i = 0; i < sources.size(); ++i) {
+        const Catalogue &catalogue = sources.at(i);
+        const plan::LocaleName named = plan::parseLocale(catalogue.language);
+        if (!catalogue.language.contains(QLatin1Char('@')) || named.isEmpty())
+            continue;
+        QFile original(catalogue.path);
+        if (!original.open(QIODevice::ReadOnly))
+            fail(QStringLiteral("cannot read %1").arg(catalogue.path));
+        QByteArray bytes = original.readAll();
+        const QByteArray attribute = "language=\"" + catalogue.language.toUtf8() + '"';
+        const int at = bytes.indexOf(attribute);
+        if (at < 0)
+            continue;
+        bytes.replace(at, attribute.size(), "language=\"" + named.localeName().toUtf8() + '"');
+        const QString copy = complete + QStringLiteral("/named-%1.ts").arg(i);
+        writeFile(copy, bytes);
+        renamed.append(QStringList { options.lrelease, QStringLiteral("-silent") }
+            + options.lreleaseOptions + QStringList { copy, QStringLiteral("-qm"), plainOf(i) });
     }
-    QString sharedEntries;
-    for (const QString &file : qAsConst(shared)) {
-        const QFileInfo info(file);
-        sharedEntries
-            += QStringLiteral("        <file alias=\"%1\">%2</file>\n")
-                   .arg(info.fileName().toHtmlEscaped(), info.absoluteFilePath().toHtmlEscaped());
+    runAll(runs + renamed);
+    for (const auto &move : qAsConst(moves)) {
+        QFile::remove(move.second);
+        if (!QFile::rename(move.first, move.second))
+            fail(QStringLiteral("cannot move %1 to %2").arg(move.first, move.second));
     }
-    QString collection = QStringLiteral("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n    <qresource "
-                                        "prefix=\"/qm\">\n%1    </qresource>\n")
-                             .arg(entries);
-    if (!shared.isEmpty()) {
-        collection += QStringLiteral("    <qresource prefix=\"/%1\">\n%2    </qresource>\n")
-                          .arg(sharedName.toHtmlEscaped(), sharedEntries);
+
+    // By absolute path, under the name it is found by; escaped, as names may hold '&' or '<'.
+    const auto entry = [](const QString &alias, const QString &path) {
+        return QStringLiteral("        <file alias=\"%1\">%2</file>\n")
+            .arg(alias.toHtmlEscaped(), QFileInfo(path).absoluteFilePath().toHtmlEscaped());
+    };
+    QString collection
+        = QStringLiteral("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n    <qresource prefix=\"/qm\">\n");
+    for (const QString &qm : qAsConst(listed))
+        collection += entry(QFileInfo(qm).fileName(), qm);
+    collection += QStringLiteral("    </qresource>\n");
+    if (!beside.isEmpty()) {
+        collection
+            += QStringLiteral("    <qresource prefix=\"/%1\">\n").arg(sharedName.toHtmlEscaped());
+        for (const QString &file : qAsConst(beside))
+            collection += entry(file, shared + QLatin1Char('/') + file);
+        collection += QStringLiteral("    </qresource>\n");
     }
     collection += QStringLiteral("</RCC>\n");
     writeFile(options.qrc, collection.toUtf8());

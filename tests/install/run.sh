@@ -122,9 +122,10 @@ for m in $majors; do
     want+="qtbase_de.qm qtbase_en.qm qtbase_eo.qm qtbase_pt-pt.qm qtbase_pt.qm qtbase_ru.qm "
     want+="qtbase_sr-latn.qm qtbase_zh_CN.qm x&amp;y_en.qm x&amp;y_ru.qm "
     [ "$got" = "$want" ] || { echo "unexpected resources: $got"; exit 1; }
-    # Qt's own files once each, and one catalogue of Qt's source texts, beside ":/qm".
-    got=$(aliases /corvessa/names_translations)
-    want="qtbase_de.qm qtbase_pt_BR.qm qtbase_ru.qm qtbase_source.qm qtbase_zh_CN.qm "
+    # Beside ":/qm": what lrelease ships of each file, Qt's own files once each, and one
+    # catalogue of Qt's source texts (the host's files here hold no message).
+    got=$(aliases /corvessa/names_translations | tr ' ' '\n' | grep '^qt/' | tr '\n' ' ')
+    want="qt/qtbase_de.qm qt/qtbase_pt_BR.qm qt/qtbase_ru.qm qt/qtbase_source.qm qt/qtbase_zh_CN.qm "
     [ "$got" = "$want" ] || { echo "unexpected shared resources: $got"; exit 1; }
     for qm in "$scratch/names-$m/names_qm/qm/"*.qm; do
         [ -s "$qm" ] || { echo "empty catalogue $qm"; exit 1; }
