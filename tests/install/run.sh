@@ -142,5 +142,28 @@ for m in $majors; do
     flat=$(tr -s ' \n' '  ' <"$log")
     expect "app_sr@latin.ts and"
     expect "app_sr_Latn.ts would both compile to app_sr-latn.qm"
+
+    echo "== qmake: QT += $name, CONFIG += corvessa_translations"
+    # The module and the feature lie in the major's own mkspecs below the prefix.
+    mkspecs=$(dirname "$(find "$prefix" -path "*/qt$m/mkspecs/modules/qt_lib_$name.pri")")
+    mkspecs=$(dirname "$mkspecs")
+    test -f "$mkspecs/features/corvessa_translations.prf"
+    qmake=/usr/lib/qt$m/bin/qmake
+    src="$scratch/qmake-$m"
+    cp -r "$here/qmake" "$src"
+    log="$scratch/qmake-$m.log"
+    (cd "$src" && QMAKEPATH=$(dirname "$mkspecs") "$qmake" CORVESSA_MODULE=$name host.pro &&
+        make -j "$(nproc)") >"$log" 2>&1 || { cat "$log"; exit 1; }
+    libdir=$(dirname "$(find "$prefix" -name "lib$name.so" | head -n 1)")
+    got=$(cd "$src" && LD_LIBRARY_PATH=$libdir QT_LOGGING_RULES=default.debug=false ./host)
+    want="Deutsch -> de
+English -> en
+Português -> pt
+Русский -> ru
+de: Guten Morgen / Good night / Abbrechen
+pt: Bom dia / Good night / Cancelar
+ru: Доброе утро / Good night / Отмена
+en: Good morning / Good night / Cancel"
+    [ "$got" = "$want" ] || { echo "the qmake host printed:"; echo "$got"; exit 1; }
 done
 echo "installed copy works both ways"
