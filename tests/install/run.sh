@@ -38,6 +38,7 @@ for m in $majors; do
     test -f "$prefix/share/doc/$name/CHANGELOG.md"
     test -f "$prefix/share/man/man1/$name-check.1"
     grep -q "^\.TH $name-check 1" "$prefix/share/man/man1/$name-check.1"
+    grep -q "^\.TH $name-tscomplete 1" "$prefix/share/man/man1/$name-tscomplete.1"
     # The check tool has the library's code compiled in: it needs no library at run time.
     version=$(sed -n 's/^project(Corvessa VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
     [ "$("$prefix/bin/$name-check" --version)" = "$name-check $version" ]
