@@ -514,8 +514,12 @@ int run(const Options &options)
     } joined { plainRound };
 
     // Each source is read once; its sourcelanguage tells the language of its set's stand-in.
+    // The first on this thread: Qt 5 sets up its text codecs on first use, under a lock that
+    // ThreadSanitizer cannot see in an uninstrumented Qt.
     std::vector<Catalogue> read(options.sources.size());
-    parallelFor(int(read.size()), [&](int i) { read[i] = readCatalogue(options.sources.at(i)); });
+    read[0] = readCatalogue(options.sources.at(0));
+    parallelFor(int(read.size()) - 1,
+        [&](int i) { read[i + 1] = readCatalogue(options.sources.at(i + 1)); });
     const QList<Catalogue> sources(read.begin(), read.end());
     QList<QPair<QString, QString>> sourceLanguages;
     for (int i = 0; i < sources.size(); ++i) {

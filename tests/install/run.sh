@@ -16,6 +16,25 @@ mkdir -p "$scratch"
 prefix="$scratch/prefix"
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
+echo "== add_subdirectory(corvessa), the helper's tool built in the same tree"
+sub="$scratch/subdir"
+mkdir -p "$sub"
+cp "$here/consumer/"*.ts "$here/consumer/main.cpp" "$sub/"
+cat >"$sub/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.16)
+project(SubdirectoryHost LANGUAGES CXX)
+set(CORVESSA_QT_MAJOR_VERSION $major CACHE STRING "")
+add_subdirectory("$source" corvessa)
+add_executable(consumer main.cpp)
+target_link_libraries(consumer PRIVATE Corvessa::Corvessa)
+corvessa_add_translations(consumer consumer_ru_RU.ts consumer_en.ts consumer_pt_BR.ts
+                          QT_CATALOGUES qtbase)
+EOF
+log="$scratch/subdir.log"
+(cmake -S "$sub" -B "$sub/build" && cmake --build "$sub/build" -j "$(nproc)") >"$log" 2>&1 ||
+    { cat "$log"; exit 1; }
+QT_QPA_PLATFORM=offscreen "$sub/build/consumer"
+
 majors=$major
 if [ "$major" = 6 ]; then
     echo "== a Qt 5 build into the same prefix"
