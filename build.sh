@@ -12,6 +12,9 @@
 #   ./build.sh valgrind    the test suite under valgrind memcheck
 #   ./build.sh fuzz [SECONDS]  the libFuzzer harnesses, each for SECONDS (default 60)
 #   ./build.sh docs        the API reference, in build/release/docs/html
+#   ./build.sh distro      the test suite configured as Debian's debhelper configures a package:
+#                          the /usr prefix, the multiarch libdir, the None build type with the
+#                          flags of dpkg-buildflags, then again with DEB_BUILD_OPTIONS=noopt (-O0)
 #   ./build.sh setup       only install the Debian packages of every mode of both majors
 #
 # QT=6 builds against Qt 6 with the presets <preset>-qt6, each in a directory of its own.
@@ -41,7 +44,8 @@ case "$mode" in
     valgrind) packages+=(valgrind) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     docs) packages+=(doxygen) ;;
-    setup) packages=("${common[@]}" "${qt6[@]}" valgrind clang libclang-rt-14-dev doxygen) ;;
+    distro) packages+=(dpkg-dev) ;;
+    setup) packages=("${common[@]}" "${qt6[@]}" valgrind clang libclang-rt-14-dev doxygen dpkg-dev) ;;
 esac
 
 install_missing() {
@@ -99,8 +103,30 @@ case "$mode" in
         configure_and_build fuzz -- -DCORVESSA_FUZZ_SECONDS="${1:-60}"
         ctest --preset "fuzz$suffix" -j "$jobs"
         ;;
+    distro)
+        multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+        for options in "" noopt; do
+            dir="build/distro${options:+-$options}$suffix"
+            rm -rf "$dir"
+            echo "== as debhelper configures it${options:+, DEB_BUILD_OPTIONS=$options}: $dir"
+            # debhelper adds CPPFLAGS to the compiler flags, which CMake does not read.
+            (
+                export DEB_BUILD_OPTIONS=$options
+                CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+                    LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+                    cmake -S . -B "$dir" -G "Unix Makefiles" -DCMAKE_INSTALL_PREFIX=/usr \
+                    -DCMAKE_BUILD_TYPE=None "-DCMAKE_INSTALL_LIBDIR=lib/$multiarch" \
+                    -DCMAKE_INSTALL_SYSCONFDIR=/etc -DCMAKE_INSTALL_LOCALSTATEDIR=/var \
+                    -DCMAKE_EXPORT_NO_PACKAGE_REGISTRY=ON -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
+                    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+                    -DCORVESSA_QT_MAJOR_VERSION="${QT:-5}" >/dev/null
+            )
+            cmake --build "$dir" -j "$jobs"
+            ctest --test-dir "$dir" -j "$jobs" --output-on-failure --no-tests=error "$@"
+        done
+        ;;
     *)
-        echo "usage: $0 demo|test|bench|asan|tsan|valgrind|fuzz|docs|setup" >&2
+        echo "usage: $0 demo|test|bench|asan|tsan|valgrind|fuzz|docs|distro|setup" >&2
         exit 2
         ;;
 esac

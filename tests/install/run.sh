@@ -14,6 +14,8 @@ source=$5
 rm -rf "$scratch"
 mkdir -p "$scratch"
 prefix="$scratch/prefix"
+# The libdir the build installs into: lib, or lib/x86_64-linux-gnu as a distribution sets it.
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[^=]*=//p' "$build/CMakeCache.txt")
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 echo "== add_subdirectory(corvessa), the helper's tool built in the same tree"
@@ -39,6 +41,7 @@ majors=$major
 if [ "$major" = 6 ]; then
     echo "== a Qt 5 build into the same prefix"
     cmake -S "$source" -B "$scratch/qt5" -DCORVESSA_QT_MAJOR_VERSION=5 -DCORVESSA_TESTS=OFF \
+        "-DCMAKE_INSTALL_LIBDIR=$libdir" \
         -DCORVESSA_EXAMPLES=OFF -DCORVESSA_BENCHMARKS=OFF >/dev/null
     cmake --build "$scratch/qt5" -j "$(nproc)" >/dev/null
     cmake --install "$scratch/qt5" --prefix "$prefix" >/dev/null
@@ -108,7 +111,7 @@ for m in $majors; do
     cp "$here/pkgconfig-consumer.cpp" "$scratch/pkg-$m/main.cpp"
     (
         cd "$scratch/pkg-$m"
-        PREFIX=$prefix PACKAGE=$name sh "$here/pkgconfig-build.sh"
+        PREFIX=$prefix LIBDIR=$libdir PACKAGE=$name sh "$here/pkgconfig-build.sh"
         readelf -d app | grep -q "NEEDED.*\[lib$name.so.1\]"
         env -u LD_LIBRARY_PATH ./app
     )
@@ -174,8 +177,7 @@ for m in $majors; do
     log="$scratch/qmake-$m.log"
     (cd "$src" && QMAKEPATH=$(dirname "$mkspecs") "$qmake" CORVESSA_MODULE=$name host.pro &&
         make -j "$(nproc)") >"$log" 2>&1 || { cat "$log"; exit 1; }
-    libdir=$(dirname "$(find "$prefix" -name "lib$name.so" | head -n 1)")
-    got=$(cd "$src" && LD_LIBRARY_PATH=$libdir QT_LOGGING_RULES=default.debug=false ./host)
+    got=$(cd "$src" && LD_LIBRARY_PATH=$prefix/$libdir QT_LOGGING_RULES=default.debug=false ./host)
     want="Deutsch -> de
 English -> en
 Português -> pt
