@@ -67,7 +67,9 @@ void statted(int fd)
 {
     if (fd >= 0 && fd == watchedFd && !done) {
         done = true;
-        ::truncate(armedFor, 40);
+        // A file that cannot be cut leaves the test to find it whole and fail there.
+        if (::truncate(armedFor, 40) != 0)
+            std::perror("fileshim: truncate");
     }
 }
 
