@@ -230,6 +230,43 @@ private Q_SLOTS:
             QVERIFY2(run.said.contains(part), qPrintable(run.said));
     }
 
+    // A source the tool cannot read faithfully fails, naming the file and line, where it would
+    // otherwise recurse without bound or lose a text without a word.
+    void unreadableSources_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("said");
+        const QByteArray head = "<TS version=\"2.1\" language=\"ru\"><context><name>a</name>"
+                                "<message><source>x</source><translation>";
+        const QByteArray tail = "</translation></message></context></TS>\n";
+        QTest::newRow("100,000 nested length variants")
+            << head + QByteArray("<lengthvariant>").repeated(100000) + "y"
+                + QByteArray("</lengthvariant>").repeated(100000) + tail
+            << ":1: a length variant inside a length variant";
+        QTest::newRow("an external entity")
+            << "<!DOCTYPE TS [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>" + head + "&e;" + tail
+            << ":1: declares the external entity e, which is not read";
+        QTest::newRow("invalid UTF-8")
+            << head + "\xff\xfe" + tail << ":1: Encountered incorrectly encoded content.";
+        QTest::newRow("no translation source")
+            << QByteArray("<html/>\n") << " is no translation source (.ts)";
+    }
+
+    void unreadableSources()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("app_ru.ts"));
+        QVERIFY(writeFile(path, content));
+        QProcess tool;
+        tool.start(QStringLiteral(CORVESSA_TSCOMPLETE), { QStringLiteral("--plan"), path });
+        QVERIFY(tool.waitForFinished());
+        QCOMPARE(tool.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardError()).trimmed(),
+            QStringLiteral("corvessa-tscomplete: ") + path + said);
+    }
+
     // What the host gets beyond the five is said once, and nothing when there is nothing.
     void summary()
     {

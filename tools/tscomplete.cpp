@@ -34,6 +34,7 @@
 // IN.ts is read, never written; --lrelease-option passes an option to every lrelease run.
 
 #include "catalogueplan.h"
+#include "tsfile.h"
 
 #include <qmcheck_p.h>
 
@@ -62,35 +63,10 @@
 namespace {
 
 namespace plan = corvessa::plan;
-
-// Qt's .ts files join the length variants of one translation with this character.
-constexpr ushort variantSeparator = 0x9C;
-
-struct Message
-{
-    QString context;
-    QString source;
-    QString comment;
-    QString id;
-    bool numerus = false;
-    QString type; // empty (finished), "unfinished", "obsolete" or "vanished"
-    QStringList forms; // the translation, or one entry per plural form
-};
-
-struct Catalogue
-{
-    QString path;
-    QString version;
-    QString language;
-    QString sourceLanguage;
-    QList<Message> messages; // in file order, obsolete ones left out
-    QList<Message> obsolete; // kept to be written back, as lrelease reads them too
-};
-
-QString key(const Message &message)
-{
-    return message.context + QChar(0) + message.source + QChar(0) + message.comment;
-}
+using corvessa::ts::Catalogue;
+using corvessa::ts::key;
+using corvessa::ts::Message;
+using corvessa::ts::variantSeparator;
 
 // Why the tool stops: main() prints it and exits with 1.
 struct Failure
@@ -101,6 +77,15 @@ struct Failure
 [[noreturn]] void fail(const QString &why)
 {
     throw Failure { why };
+}
+
+Catalogue readCatalogue(const QString &path)
+{
+    QString error;
+    Catalogue catalogue = corvessa::ts::read(path, &error);
+    if (!error.isEmpty())
+        fail(error);
+    return catalogue;
 }
 
 // Runs work(i) for every i below count, on as many threads as there are cores; the first
@@ -132,109 +117,6 @@ template <typename Work> void parallelFor(int count, Work work)
         thread.join();
     if (anyFailed)
         fail(failed);
-}
-
-// The text of the current element up to its end, with <byte value="x1b"/> as the character
-// it names and length variants joined as the .ts format joins them.
-QString readText(QXmlStreamReader &xml)
-{
-    QString text;
-    int variants = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isCharacters()) {
-            text += xml.text();
-        } else if (xml.isStartElement() && xml.name() == QLatin1String("byte")) {
-            const QString value = xml.attributes().value(QLatin1String("value")).toString();
-            bool ok = false;
-            const uint code = value.startsWith(QLatin1Char('x')) ? value.mid(1).toUInt(&ok, 16)
-                                                                 : value.toUInt(&ok, 10);
-            if (ok)
-                text += QChar(ushort(code));
-            xml.skipCurrentElement();
-        } else if (xml.isStartElement() && xml.name() == QLatin1String("lengthvariant")) {
-            if (variants++ > 0)
-                text += QChar(variantSeparator);
-            text += readText(xml);
-        } else if (xml.isStartElement()) {
-            xml.skipCurrentElement();
-        } else if (xml.isEndElement()) {
-            break;
-        }
-    }
-    // Only whitespace between length variants is formatting.
-    return variants ? text.trimmed() : text;
-}
-
-void readTranslation(QXmlStreamReader &xml, Message *message)
-{
-    message->type = xml.attributes().value(QLatin1String("type")).toString();
-    if (!message->numerus) {
-        message->forms = QStringList(readText(xml));
-        return;
-    }
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("numerusform"))
-            message->forms.append(readText(xml));
-        else
-            xml.skipCurrentElement();
-    }
-}
-
-Catalogue readCatalogue(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("cannot read %1").arg(path));
-    Catalogue catalogue;
-    catalogue.path = path;
-    QXmlStreamReader xml(&file);
-    if (!xml.readNextStartElement() || xml.name() != QLatin1String("TS"))
-        fail(QStringLiteral("%1 is no translation source (.ts)").arg(path));
-    catalogue.version = xml.attributes().value(QLatin1String("version")).toString();
-    catalogue.language = xml.attributes().value(QLatin1String("language")).toString();
-    catalogue.sourceLanguage = xml.attributes().value(QLatin1String("sourcelanguage")).toString();
-    while (xml.readNextStartElement()) {
-        if (xml.name() != QLatin1String("context")) {
-            xml.skipCurrentElement();
-            continue;
-        }
-        QString context;
-        while (xml.readNextStartElement()) {
-            if (xml.name() == QLatin1String("name")) {
-                context = readText(xml);
-                continue;
-            }
-            if (xml.name() != QLatin1String("message")) {
-                xml.skipCurrentElement();
-                continue;
-            }
-            Message message;
-            message.context = context;
-            message.numerus
-                = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
-            message.id = xml.attributes().value(QLatin1String("id")).toString();
-            while (xml.readNextStartElement()) {
-                if (xml.name() == QLatin1String("source"))
-                    message.source = readText(xml);
-                else if (xml.name() == QLatin1String("comment"))
-                    message.comment = readText(xml);
-                else if (xml.name() == QLatin1String("translation"))
-                    readTranslation(xml, &message);
-                else
-                    xml.skipCurrentElement();
-            }
-            // lrelease ships neither; the message now exists only in old sources.
-            if (message.type != QLatin1String("obsolete")
-                && message.type != QLatin1String("vanished"))
-                catalogue.messages.append(message);
-            else
-                catalogue.obsolete.append(message);
-        }
-    }
-    if (xml.hasError())
-        fail(QStringLiteral("%1:%2: %3").arg(path).arg(xml.lineNumber()).arg(xml.errorString()));
-    return catalogue;
 }
 
 void writeText(QXmlStreamWriter &xml, const QString &name, const QString &text)

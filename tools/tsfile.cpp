@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#include "tsfile.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QXmlStreamReader>
+
+namespace corvessa::ts {
+
+QString key(const Message &message)
+{
+    return message.context + QChar(0) + message.source + QChar(0) + message.comment;
+}
+
+namespace {
+
+// The text of the current element up to its end, with <byte value="x1b"/> as the character
+// it names and length variants joined as the .ts format joins them.
+QString readText(QXmlStreamReader &xml, int depth = 0)
+{
+    QString text;
+    int variants = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isCharacters()) {
+            text += xml.text();
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("byte")) {
+            const QString value = xml.attributes().value(QLatin1String("value")).toString();
+            bool ok = false;
+            const uint code = value.startsWith(QLatin1Char('x')) ? value.mid(1).toUInt(&ok, 16)
+                                                                 : value.toUInt(&ok, 10);
+            if (ok)
+                text += QChar(ushort(code));
+            xml.skipCurrentElement();
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("lengthvariant")) {
+            // Read as the .ts format has them, side by side: never one inside another, so that
+            // no file makes the reading recurse.
+            if (depth > 0) {
+                xml.raiseError(QStringLiteral("a length variant inside a length variant"));
+                return text;
+            }
+            if (variants++ > 0)
+                text += QChar(variantSeparator);
+            text += readText(xml, depth + 1);
+        } else if (xml.isEntityReference()) {
+            // An entity that is not expanded would leave its text out unseen.
+            xml.raiseError(
+                QStringLiteral("the entity &%1; is not expanded").arg(xml.name().toString()));
+            return text;
+        } else if (xml.isStartElement()) {
+            xml.skipCurrentElement();
+        } else if (xml.isEndElement()) {
+            break;
+        }
+    }
+    // Only whitespace between length variants is formatting.
+    return variants ? text.trimmed() : text;
+}
+
+void readTranslation(QXmlStreamReader &xml, Message *message)
+{
+    message->type = xml.attributes().value(QLatin1String("type")).toString();
+    if (!message->numerus) {
+        message->forms = QStringList(readText(xml));
+        return;
+    }
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("numerusform"))
+            message->forms.append(readText(xml));
+        else
+            xml.skipCurrentElement();
+    }
+}
+
+} // namespace
+
+Catalogue read(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1").arg(path);
+        return Catalogue();
+    }
+    Catalogue catalogue;
+    catalogue.path = path;
+    QXmlStreamReader xml(&file);
+    // Up to the root element. QXmlStreamReader reads no external entity and drops every
+    // reference to one without a word, which would leave its text out unseen.
+    while (!xml.atEnd() && !xml.isStartElement()) {
+        xml.readNext();
+        if (!xml.isDTD())
+            continue;
+        for (const QXmlStreamEntityDeclaration &entity : xml.entityDeclarations()) {
+            if (!entity.systemId().isEmpty() || !entity.publicId().isEmpty()) {
+                xml.raiseError(QStringLiteral("declares the external entity %1, which is not read")
+                                   .arg(entity.name().toString()));
+                break;
+            }
+        }
+    }
+    if (xml.hasError() || !xml.isStartElement() || xml.name() != QLatin1String("TS")) {
+        *error = xml.hasError()
+            ? QStringLiteral("%1:%2: %3").arg(path).arg(xml.lineNumber()).arg(xml.errorString())
+            : QStringLiteral("%1 is no translation source (.ts)").arg(path);
+        return Catalogue();
+    }
+    catalogue.version = xml.attributes().value(QLatin1String("version")).toString();
+    catalogue.language = xml.attributes().value(QLatin1String("language")).toString();
+    catalogue.sourceLanguage = xml.attributes().value(QLatin1String("sourcelanguage")).toString();
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("context")) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        QString context;
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("name")) {
+                context = readText(xml);
+                continue;
+            }
+            if (xml.name() != QLatin1String("message")) {
+                xml.skipCurrentElement();
+                continue;
+            }
+            Message message;
+            message.context = context;
+            message.numerus
+                = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
+            message.id = xml.attributes().value(QLatin1String("id")).toString();
+            while (xml.readNextStartElement()) {
+                if (xml.name() == QLatin1String("source"))
+                    message.source = readText(xml);
+                else if (xml.name() == QLatin1String("comment"))
+                    message.comment = readText(xml);
+                else if (xml.name() == QLatin1String("translation"))
+                    readTranslation(xml, &message);
+                else
+                    xml.skipCurrentElement();
+            }
+            // lrelease ships neither; the message now exists only in old sources.
+            if (message.type != QLatin1String("obsolete")
+                && message.type != QLatin1String("vanished"))
+                catalogue.messages.append(message);
+            else
+                catalogue.obsolete.append(message);
+        }
+    }
+    if (xml.hasError())
+        *error = QStringLiteral("%1:%2: %3").arg(path).arg(xml.lineNumber()).arg(xml.errorString());
+    return catalogue;
+}
+
+} // namespace corvessa::ts
