@@ -2,15 +2,21 @@
 // corvessa-check: tells, for each .qm file given or found in a directory given, what
 // QCorvessa::loadLanguage() does with it: loads it, skips it for the key, or refuses it, and
 // why. The library's own load plan and check are compiled in, so the verdicts are the
-// library's; for CI, the exit status says whether any file given is refused.
+// library's; for CI, the exit status says whether any file given is refused, and --json writes
+// one object per file. --coverage says, for one set of translation sources, under which key
+// the translations helper files each and how much of the set it translates.
 //
-//   corvessa-check [--lang KEY] [--quiet] PATH...
+//   corvessa-check [--lang KEY] [--quiet] [--json] PATH...
+//   corvessa-check --coverage [--json] FILE.ts...
 //
-// Exit status: 0 when no file is refused or missing, 1 when one is, 2 for bad usage.
+// Exit status: 0 when no file is refused or missing, 1 when one is, or when a directory holds
+// no .qm file or cannot be read, or a source cannot be read; 2 for bad usage.
 
+#include "catalogueplan.h"
 #include "languagetable_p.h"
 #include "loadplan_p.h"
 #include "textwidth_p.h"
+#include "tsfile.h"
 
 #include <corvessa_version.h>
 
@@ -19,9 +25,17 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QSet>
 #include <QtCore/QTextStream>
 
+#include <algorithm>
 #include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#endif
 
 namespace {
 
@@ -32,7 +46,56 @@ struct Line
     Verdict verdict;
     QString path; // as the user wrote it, or the directory given and the file's name
     QString reason;
+    int order = 0; // the file's place in the load, from 1; 0 for a file not loaded
+    QByteArray bytes; // the path's own bytes where they are no valid UTF-8, else empty
 };
+
+// A name written so that it cannot act on a terminal or forge a line of a log: control
+// characters as C escapes or octal, the backslash doubled, bytes that are no UTF-8 in octal.
+QString escaped(const QString &text, const QByteArray &bytes = QByteArray())
+{
+    QString out;
+    if (!bytes.isEmpty()) {
+        // Valid sequences as they are, every other byte in octal.
+        for (int i = 0; i < bytes.size();) {
+            const uchar c = uchar(bytes.at(i));
+            const int length = c < 0x80 ? 1
+                : (c >> 5) == 6         ? 2
+                : (c >> 4) == 14        ? 3
+                : (c >> 3) == 30        ? 4
+                                        : 0;
+            const QByteArray sequence = bytes.mid(i, length);
+            const QString piece = length ? QString::fromUtf8(sequence) : QString();
+            if (length && piece.size() > 0 && !piece.contains(QChar(0xFFFD))
+                && piece.toUtf8() == sequence) {
+                out += escaped(piece);
+                i += length;
+            } else {
+                out += QStringLiteral("\\%1").arg(c, 3, 8, QLatin1Char('0'));
+                ++i;
+            }
+        }
+        return out;
+    }
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        if (c == QLatin1Char('\\'))
+            out += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\n'))
+            out += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\t'))
+            out += QStringLiteral("\\t");
+        else if (c == QLatin1Char('\r'))
+            out += QStringLiteral("\\r");
+        else if (u < 0x20 || u == 0x7F)
+            out += QStringLiteral("\\%1").arg(u, 3, 8, QLatin1Char('0'));
+        else if (u >= 0x80 && u < 0xA0)
+            out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
 
 const char *word(Verdict verdict)
 {
@@ -49,17 +112,67 @@ const char *word(Verdict verdict)
     return "";
 }
 
-Line lineOf(const corvessa::PlannedFile &file, const QString &path)
+Line lineOf(const corvessa::PlannedFile &file, const QString &path, int order)
 {
     switch (file.verdict) {
     case corvessa::PlannedFile::Install:
-        return { Verdict::Loads, path, QString() };
+        return { Verdict::Loads, path, QString(), order, {} };
     case corvessa::PlannedFile::Skip:
-        return { Verdict::Skipped, path, file.reason };
+        return { Verdict::Skipped, path, file.reason, 0, {} };
     case corvessa::PlannedFile::Refuse:
         break;
     }
-    return { Verdict::Refused, path, file.reason };
+    return { Verdict::Refused, path, file.reason, 0, {} };
+}
+
+// The names of a directory's entries whose bytes are no valid UTF-8, by the name Qt makes of
+// them, and every name named *.qm, so that what no scan lists can be told too.
+struct Entries
+{
+    QHash<QString, QByteArray> bytes;
+    QStringList qmNames;
+    bool readable = false;
+};
+
+Entries entriesOf(const QString &directory)
+{
+    Entries entries;
+#ifdef Q_OS_UNIX
+    if (DIR *dir = ::opendir(QFile::encodeName(directory).constData())) {
+        entries.readable = true;
+        while (const struct dirent *entry = ::readdir(dir)) {
+            const QByteArray raw(entry->d_name);
+            if (raw == "." || raw == "..")
+                continue;
+            const QString name = QFile::decodeName(raw);
+            if (raw != name.toUtf8())
+                entries.bytes.insert(name, raw);
+            if (name.endsWith(QLatin1String(".qm"), Qt::CaseInsensitive))
+                entries.qmNames.append(name);
+        }
+        ::closedir(dir);
+    }
+#else
+    const QDir dir(directory);
+    entries.readable = dir.isReadable();
+    entries.qmNames = dir.entryList({ QStringLiteral("*.qm") },
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+#endif
+    return entries;
+}
+
+// Why no scan lists an entry named *.qm.
+QString unlisted(const QFileInfo &info, bool utf8)
+{
+    if (!utf8)
+        return QStringLiteral("its name is no valid UTF-8, so Qt cannot open it by name");
+    if (info.isSymLink() && !info.exists())
+        return QStringLiteral("a link to nothing, so no scan lists it");
+    if (info.fileName().startsWith(QLatin1Char('.')))
+        return QStringLiteral("hidden, so no scan lists it");
+    if (info.isDir())
+        return QStringLiteral("a directory, so no scan lists it");
+    return QStringLiteral("not a regular file, so no scan lists it");
 }
 
 // The suffix of a language key in any letter case, or a null string for a key that is none of
@@ -81,39 +194,78 @@ public:
     {
     }
 
-    // Every .qm file of the directory, in the order of the library's scan.
+    // Every .qm file of the directory in name order, each with its place in the library's
+    // load, and every entry named *.qm that no scan lists, with why.
     void directory(const QString &given)
     {
-        const corvessa::LoadPlan &plan = planOf(QDir(given).absolutePath());
+        const QString absolute = QDir(given).absolutePath();
+        const Entries entries = entriesOf(absolute);
+        if (!entries.readable) {
+            m_unreadable << given;
+            return;
+        }
+        const corvessa::LoadPlan &plan = planOf(absolute);
         const QString prefix = given.endsWith(QLatin1Char('/')) ? given : given + QLatin1Char('/');
+        const QByteArray prefixBytes = QFile::encodeName(prefix);
         if (plan.files.isEmpty())
             m_empty << given;
-        for (const corvessa::PlannedFile &file : plan.files)
-            lines << lineOf(file, prefix + file.fileName);
+        QList<Line> found;
+        QSet<QString> listed;
+        int order = 0;
+        for (const corvessa::PlannedFile &file : plan.files) {
+            const bool loads = file.verdict == corvessa::PlannedFile::Install;
+            found << lineOf(file, prefix + file.fileName, loads ? ++order : 0);
+            if (entries.bytes.contains(file.fileName))
+                found.last().bytes = prefixBytes + entries.bytes.value(file.fileName);
+            listed.insert(file.fileName);
+        }
+        for (const QString &name : entries.qmNames) {
+            if (listed.contains(name))
+                continue;
+            found << Line { Verdict::Skipped, prefix + name,
+                unlisted(
+                    QFileInfo(absolute + QLatin1Char('/') + name), !entries.bytes.contains(name)),
+                0,
+                entries.bytes.contains(name) ? prefixBytes + entries.bytes.value(name)
+                                             : QByteArray() };
+        }
+        std::sort(found.begin(), found.end(),
+            [](const Line &a, const Line &b) { return a.path < b.path; });
+        lines += found;
     }
 
-    // One file, as a scan of its directory meets it.
+    // One file, as a scan of its directory meets it. A special file or a directory given as
+    // a file is refused: the library never reads it.
     void file(const QString &given, const QFileInfo &info)
     {
         const QString name = info.fileName();
         const corvessa::LoadPlan &plan = planOf(info.absolutePath());
+        int order = 0;
         for (const corvessa::PlannedFile &file : plan.files) {
+            const bool loads = file.verdict == corvessa::PlannedFile::Install;
+            order += loads ? 1 : 0;
             if (file.fileName == name) {
-                lines << lineOf(file, given);
+                lines << lineOf(file, given, loads ? order : 0);
                 return;
             }
         }
         // A file that no scan lists: the library never sees it.
+        if (!info.isFile()) {
+            lines << Line { Verdict::Refused, given, QStringLiteral("not a regular file"), 0, {} };
+            return;
+        }
         QString why = QStringLiteral("not a regular file");
         if (!name.endsWith(QLatin1String(".qm"), Qt::CaseInsensitive))
             why = QStringLiteral("not named *.qm");
         else if (info.isHidden())
             why = QStringLiteral("hidden");
-        lines << Line { Verdict::Skipped, given, why + QStringLiteral(", so no scan lists it") };
+        lines << Line { Verdict::Skipped, given, why + QStringLiteral(", so no scan lists it"), 0,
+            {} };
     }
 
     QList<Line> lines;
     const QStringList &emptyDirectories() const { return m_empty; }
+    const QStringList &unreadableDirectories() const { return m_unreadable; }
 
 private:
     const corvessa::LoadPlan &planOf(const QString &absolutePath)
@@ -127,7 +279,92 @@ private:
     QString m_suffix;
     QHash<QString, corvessa::LoadPlan> m_plans; // one plan per directory, as one load makes
     QStringList m_empty;
+    QStringList m_unreadable;
 };
+
+QByteArray jsonLine(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+
+// For one set of translation sources: the key the translations helper gives each, and its
+// messages as lrelease counts them (finished; unfinished, which lrelease ships when they have
+// text; untranslated, which it leaves out), with those of the set's other files it lacks.
+int coverage(const QStringList &paths, bool json)
+{
+    QList<corvessa::ts::Catalogue> catalogues;
+    QList<QPair<QString, QString>> sourceLanguages;
+    for (const QString &path : paths) {
+        QString error;
+        catalogues.append(corvessa::ts::read(path, &error));
+        if (!error.isEmpty()) {
+            QTextStream(stderr) << CORVESSA_CHECK_NAME ": " << escaped(error) << '\n';
+            return 1;
+        }
+        if (!catalogues.last().sourceLanguage.isEmpty())
+            sourceLanguages.append(
+                { corvessa::plan::splitSourceName(path).base, catalogues.last().sourceLanguage });
+    }
+    const corvessa::plan::Plan plan = corvessa::plan::planSources(paths, sourceLanguages);
+    QHash<QString, QString> keyOf;
+    QHash<QString, QString> resourceOf;
+    QHash<QString, QString> baseOf;
+    for (const corvessa::plan::Set &set : plan.sets) {
+        for (const corvessa::plan::PlannedCatalogue &catalogue : set.catalogues) {
+            if (catalogue.source < 0)
+                continue;
+            keyOf.insert(set.files.at(catalogue.source).path, catalogue.key);
+            resourceOf.insert(set.files.at(catalogue.source).path, catalogue.resource);
+            baseOf.insert(set.files.at(catalogue.source).path, set.base);
+        }
+    }
+    QHash<QString, QSet<QString>> unionOf; // base -> the keys of its messages
+    for (int i = 0; i < paths.size(); ++i) {
+        for (const corvessa::ts::Message &message : catalogues.at(i).messages)
+            unionOf[baseOf.value(paths.at(i))].insert(corvessa::ts::key(message));
+    }
+    QTextStream out(stdout);
+    int width = 0;
+    for (const QString &path : paths)
+        width = qMax(width, corvessa::displayWidth(escaped(path)));
+    for (int i = 0; i < paths.size(); ++i) {
+        int finished = 0, unfinished = 0, untranslated = 0;
+        QSet<QString> own;
+        for (const corvessa::ts::Message &message : catalogues.at(i).messages) {
+            own.insert(corvessa::ts::key(message));
+            const bool text = std::any_of(message.forms.begin(), message.forms.end(),
+                [](const QString &form) { return !form.isEmpty(); });
+            if (message.type != QLatin1String("unfinished"))
+                ++finished;
+            else if (text)
+                ++unfinished;
+            else
+                ++untranslated;
+        }
+        int missing = 0;
+        for (const QString &key : unionOf.value(baseOf.value(paths.at(i))))
+            missing += own.contains(key) ? 0 : 1;
+        const QString key = keyOf.value(paths.at(i));
+        if (json) {
+            out << jsonLine(
+                { { QStringLiteral("path"), paths.at(i) }, { QStringLiteral("key"), key },
+                    { QStringLiteral("resource"),
+                        resourceOf.value(paths.at(i)) + QStringLiteral(".qm") },
+                    { QStringLiteral("finished"), finished },
+                    { QStringLiteral("unfinished"), unfinished },
+                    { QStringLiteral("untranslated"), untranslated },
+                    { QStringLiteral("missing"), missing } });
+        } else {
+            out << corvessa::padded(escaped(key), 9)
+                << corvessa::padded(escaped(paths.at(i)), width + 2) << finished << " finished, "
+                << unfinished << " unfinished, " << untranslated << " untranslated, " << missing
+                << " missing\n";
+        }
+    }
+    if (json)
+        out << jsonLine({ { QStringLiteral("files"), int(paths.size()) } });
+    return 0;
+}
 
 int usageError(const QString &message)
 {
@@ -162,7 +399,13 @@ int main(int argc, char **argv)
         QStringLiteral("KEY"));
     const QCommandLineOption quietOption({ QStringLiteral("q"), QStringLiteral("quiet") },
         QStringLiteral("Print only the files that are refused or missing."));
-    parser.addOptions({ langOption, quietOption });
+    const QCommandLineOption jsonOption(QStringLiteral("json"),
+        QStringLiteral("Write JSON Lines: an object for each file, then one that counts them."));
+    const QCommandLineOption coverageOption(QStringLiteral("coverage"),
+        QStringLiteral("Take the PATHs as the .ts files of one set, and tell for each the key the "
+                       "translations helper files it under and how many of the set's messages it "
+                       "translates."));
+    parser.addOptions({ langOption, quietOption, jsonOption, coverageOption });
     parser.addPositionalArgument(QStringLiteral("PATH"),
         QStringLiteral(".qm files or directories of them."), QStringLiteral("PATH..."));
     // Bad usage exits with 2, where QCommandLineParser::process() would exit with 1; once the
@@ -180,6 +423,9 @@ int main(int argc, char **argv)
                                   .arg(parser.value(langOption), keys.join(QStringLiteral(", "))));
     }
     const bool quiet = parser.isSet(quietOption);
+    const bool json = parser.isSet(jsonOption);
+    if (parser.isSet(coverageOption))
+        return coverage(parser.positionalArguments(), json);
 
     Checker checker(suffix);
     for (const QString &path : parser.positionalArguments()) {
@@ -190,7 +436,7 @@ int main(int argc, char **argv)
             checker.file(path, info);
         else
             checker.lines << Line { Verdict::Missing, path,
-                QStringLiteral("no such file or directory") };
+                QStringLiteral("no such file or directory"), 0, {} };
     }
 
     int width = 0;
@@ -198,20 +444,42 @@ int main(int argc, char **argv)
     for (const Line &line : checker.lines) {
         ++counts[int(line.verdict)];
         if (!line.reason.isEmpty())
-            width = qMax(width, corvessa::displayWidth(line.path));
+            width = qMax(width, corvessa::displayWidth(escaped(line.path, line.bytes)));
     }
     QTextStream out(stdout);
     for (const Line &line : checker.lines) {
         const bool failed = line.verdict == Verdict::Refused || line.verdict == Verdict::Missing;
         if (quiet && !failed)
             continue;
-        out << corvessa::padded(QLatin1String(word(line.verdict)), 9);
+        if (json) {
+            QJsonObject object { { QStringLiteral("path"), line.path },
+                { QStringLiteral("verdict"), QLatin1String(word(line.verdict)) },
+                { QStringLiteral("reason"), line.reason },
+                { QStringLiteral("order"),
+                    line.order ? QJsonValue(line.order) : QJsonValue(QJsonValue::Null) },
+                { QStringLiteral("key"),
+                    corvessa::registryKey(line.path.section(QLatin1Char('/'), -1)) } };
+            if (!line.bytes.isEmpty())
+                object.insert(
+                    QStringLiteral("path_bytes"), QString::fromLatin1(line.bytes.toHex()));
+            out << jsonLine(object);
+            continue;
+        }
+        out << corvessa::padded(QLatin1String(word(line.verdict)), 9)
+            << corvessa::padded(line.order ? QString::number(line.order) : QStringLiteral("-"), 4);
         if (line.reason.isEmpty())
-            out << line.path << '\n';
+            out << escaped(line.path, line.bytes) << '\n';
         else
-            out << corvessa::padded(line.path, width + 2) << line.reason << '\n';
+            out << corvessa::padded(escaped(line.path, line.bytes), width + 2)
+                << escaped(line.reason) << '\n';
     }
-    if (!quiet) {
+    if (json) {
+        out << jsonLine({ { QStringLiteral("files"), int(checker.lines.size()) },
+            { QStringLiteral("loads"), counts[int(Verdict::Loads)] },
+            { QStringLiteral("skipped"), counts[int(Verdict::Skipped)] },
+            { QStringLiteral("refused"), counts[int(Verdict::Refused)] },
+            { QStringLiteral("missing"), counts[int(Verdict::Missing)] } });
+    } else if (!quiet) {
         out << checker.lines.size() << (checker.lines.size() == 1 ? " file: " : " files: ")
             << counts[int(Verdict::Loads)] << " loads, " << counts[int(Verdict::Skipped)]
             << " skipped, " << counts[int(Verdict::Refused)] << " refused";
@@ -220,7 +488,14 @@ int main(int argc, char **argv)
         out << '\n';
     }
     out.flush();
+    // A directory that holds nothing to check, or cannot be read, is a broken install.
     for (const QString &directory : checker.emptyDirectories())
-        QTextStream(stderr) << CORVESSA_CHECK_NAME ": " << directory << " holds no .qm file\n";
-    return counts[int(Verdict::Refused)] + counts[int(Verdict::Missing)] > 0 ? 1 : 0;
+        QTextStream(stderr) << CORVESSA_CHECK_NAME ": " << escaped(directory)
+                            << " holds no .qm file\n";
+    for (const QString &directory : checker.unreadableDirectories())
+        QTextStream(stderr) << CORVESSA_CHECK_NAME ": " << escaped(directory)
+                            << " cannot be read\n";
+    const int failures = counts[int(Verdict::Refused)] + counts[int(Verdict::Missing)]
+        + int(checker.emptyDirectories().size()) + int(checker.unreadableDirectories().size());
+    return failures > 0 ? 1 : 0;
 }
