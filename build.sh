@@ -43,9 +43,12 @@ esac
 case "$mode" in
     valgrind) packages+=(valgrind) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    docs) packages+=(doxygen) ;;
+    docs) packages+=(doxygen qtbase5-doc-dev) ;;
     distro) packages+=(dpkg-dev) ;;
-    setup) packages=("${common[@]}" "${qt6[@]}" valgrind clang libclang-rt-14-dev doxygen dpkg-dev) ;;
+    setup)
+        packages=("${common[@]}" "${qt6[@]}" valgrind clang libclang-rt-14-dev doxygen
+            qtbase5-doc-dev dpkg-dev)
+        ;;
 esac
 
 install_missing() {
@@ -91,6 +94,16 @@ case "$mode" in
         ;;
     docs)
         configure_and_build release docs
+        # Installed with the package, its pages there and Qt's classes linked to Qt's reference.
+        rm -rf "build/release$suffix/docs-install"
+        cmake --install "build/release$suffix" --prefix "build/release$suffix/docs-install" >/dev/null
+        html=$(find "build/release$suffix/docs-install" -path "*/share/doc/*/html" -type d)
+        for page in index.html classQCorvessa.html languages.html catalogues.html menu.html \
+            tools.html reliability.html development.html; do
+            test -f "$html/$page" || { echo "the installed reference lacks $page"; exit 1; }
+        done
+        grep -q 'href="https://doc.qt.io/qt-[56]/qstring.html"' "$html/classQCorvessa.html" ||
+            { echo "the reference links no Qt class"; exit 1; }
         echo "The API reference: build/release$suffix/docs/html/index.html"
         ;;
     test | asan | tsan | valgrind)
