@@ -1,4 +1,5 @@
 <?xml version="1.0" encoding="utf-8"?>
+<!-- SPDX-License-Identifier: BSD-3-Clause -->
 <!DOCTYPE TS>
 <!-- A language beyond the library's five: filed under its own key, es, with the
      locale es_ES when corvessaSetLanguage() switches to it. -->

@@ -1,4 +1,5 @@
 <?xml version="1.0" encoding="utf-8"?>
+<!-- SPDX-License-Identifier: BSD-3-Clause -->
 <!DOCTYPE TS>
 <!-- Named by locale; filed under the key ru. One plural form is still empty. -->
 <TS version="2.1" language="ru_RU">

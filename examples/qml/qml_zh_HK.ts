@@ -1,4 +1,5 @@
 <?xml version="1.0" encoding="utf-8"?>
+<!-- SPDX-License-Identifier: BSD-3-Clause -->
 <!DOCTYPE TS>
 <!-- A regional variant: tw takes zh_TW, so this file is filed under zh-hk, with the
      locale zh_HK. Qt has no catalogue of its own for it: its buttons take Qt's zh_TW. -->

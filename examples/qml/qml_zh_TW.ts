@@ -1,4 +1,5 @@
 <?xml version="1.0" encoding="utf-8"?>
+<!-- SPDX-License-Identifier: BSD-3-Clause -->
 <!DOCTYPE TS>
 <!-- Traditional Chinese of Taiwan, filed under the key tw. -->
 <TS version="2.1" language="zh_TW">

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The README's example of every language a host ships, compiled so that it stays true.
 #include <qcorvessa.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The README's language menu, compiled so that it stays true.
 #include <qcorvessa.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A host that keeps the library's scan lines out of its log, and nothing else: the library
 // writes one qDebug() line for each directory it scans, the directory's absolute path in quotes.
 #include <qcorvessa.h>

@@ -1,4 +1,5 @@
 <?xml version="1.0" encoding="utf-8"?>
+<!-- SPDX-License-Identifier: BSD-3-Clause -->
 <!DOCTYPE TS>
 <!-- Named by locale and filed under the key pt. Older than the sources: the date line and the
      count are missing, and the menu's translation is unfinished (lrelease ships it). -->

@@ -1,4 +1,5 @@
 <?xml version="1.0" encoding="utf-8"?>
+<!-- SPDX-License-Identifier: BSD-3-Clause -->
 <!DOCTYPE TS>
 <!-- A regional variant: pt_BR takes the key pt, so this file is filed under pt-pt, with the
      locale pt_PT. Qt has no catalogue of its own for it: its buttons take Qt's pt_BR. -->
