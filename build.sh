@@ -31,9 +31,9 @@ qt5=(qtbase5-dev qttools5-dev-tools qttools5-dev qttranslations5-l10n qtdeclarat
      qml-module-qtquick2 qml-module-qtquick-window2)
 qt6=(qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n qt6-declarative-dev
      qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml-workerscript "${qt5[@]}")
-# Every mode: the tools, the benchmarks' library, and a font with Chinese glyphs for the
-# screenshots the window tests take.
-common=(cmake ninja-build g++ pkg-config libbenchmark-dev fonts-wqy-microhei)
+# Every mode: the tools, the benchmarks' library, a font with Chinese glyphs for the
+# screenshots the window tests take, and bindfs for a FUSE mount the mapping test reads.
+common=(cmake ninja-build g++ pkg-config libbenchmark-dev fonts-wqy-microhei bindfs)
 
 case "${QT:-5}" in
     5) packages=("${common[@]}" "${qt5[@]}") suffix="" ;;

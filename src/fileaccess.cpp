@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -21,6 +22,9 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#ifdef Q_OS_LINUX
+#include <sys/vfs.h>
+#endif
 #include <time.h>
 #include <unistd.h>
 #endif
@@ -130,6 +134,35 @@ bool changedByRootAlone(int directory)
         fd = up;
     }
     return false;
+}
+
+// Whether the file open at fd lies on a local filesystem whose owners the kernel keeps. A FUSE
+// server, or a network filesystem's server, reports any owner it likes and can change the
+// bytes under a mapping, which then faults the reader: files there are copied.
+bool ownersKeptByKernel(int fd)
+{
+#ifdef Q_OS_LINUX
+    struct statfs filesystem;
+    if (::fstatfs(fd, &filesystem) != 0)
+        return false;
+    static const unsigned long local[] = {
+        0xEF53, // ext2, ext3, ext4
+        0x58465342, // xfs
+        0x9123683E, // btrfs
+        0x01021994, // tmpfs
+        0x858458F6, // ramfs
+        0x73717368, // squashfs
+        0xE0F5E1E2, // erofs
+        0x794C7630, // overlay
+        0xF2F52010, // f2fs
+        0x2FC12FC1, // zfs
+    };
+    const unsigned long type = static_cast<unsigned long>(filesystem.f_type) & 0xFFFFFFFFUL;
+    return std::find(std::begin(local), std::end(local), type) != std::end(local);
+#else
+    Q_UNUSED(fd);
+    return false;
+#endif
 }
 #endif
 
@@ -499,7 +532,7 @@ Found LoadFiles::Private::readOpened(
     bytesRead += status.st_size;
     file->mapping.reset();
     const bool rootAlone = trustedPlace && status.st_uid == 0
-        && !(status.st_mode & (S_IWGRP | S_IWOTH)) && status.st_size > 0;
+        && !(status.st_mode & (S_IWGRP | S_IWOTH)) && status.st_size > 0 && ownersKeptByKernel(fd);
     if (rootAlone) {
         void *address = ::mmap(nullptr, size_t(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         if (address != MAP_FAILED) {

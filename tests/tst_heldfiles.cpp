@@ -35,7 +35,8 @@ bool own(const QString &path, uid_t owner, mode_t mode)
 int loadAndPrintMappings(const QString &root)
 {
     QCorvessa *lan = QCorvessa::self();
-    for (const QString &dir : { QString(), QStringLiteral("/open"), QStringLiteral("/sticky") })
+    for (const QString &dir :
+        { QString(), QStringLiteral("/open"), QStringLiteral("/sticky"), QStringLiteral("/fuse") })
         lan->loadLanguage(QStringLiteral("ru"), root + dir);
     const QStringList maps
         = QString::fromUtf8(readAll(QStringLiteral("/proc/self/maps"))).split(QLatin1Char('\n'));
@@ -78,6 +79,25 @@ private Q_SLOTS:
         QVERIFY(own(root + QStringLiteral("/writable_ru.qm"), 0, 0666));
         QVERIFY(own(root + QStringLiteral("/open"), 0, 0777));
         QVERIFY(own(root + QStringLiteral("/sticky"), 0, 01777));
+        // Root's files as a FUSE server shows them, which could show any owner and change the
+        // bytes under a mapping.
+        const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
+        const QString fusermount = QStandardPaths::findExecutable(QStringLiteral("fusermount"));
+        QVERIFY2(!bindfs.isEmpty() && !fusermount.isEmpty(), "needs bindfs (Debian: bindfs)");
+        QCOMPARE(fixturefiles::write(
+                     root, { "fuse-source/", "fuse-source/fuse_ru.qm=qm:plural_ru", "fuse/" }),
+            QString());
+        QVERIFY(own(root + QStringLiteral("/fuse-source"), 0, 0755));
+        QVERIFY(own(root + QStringLiteral("/fuse"), 0, 0755));
+        QCOMPARE(QProcess::execute(bindfs,
+                     { QStringLiteral("-o"), QStringLiteral("allow_other"),
+                         root + QStringLiteral("/fuse-source"), root + QStringLiteral("/fuse") }),
+            0);
+        struct Unmount
+        {
+            QString fusermount, point;
+            ~Unmount() { QProcess::execute(fusermount, { QStringLiteral("-u"), point }); }
+        } unmount { fusermount, root + QStringLiteral("/fuse") };
 
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -92,7 +112,8 @@ private Q_SLOTS:
             = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
         // Root's own files in root's directories, a dependency of root's too; not a file of
         // another user's, one others may write, one with dependencies (its copy holds them
-        // out), one reached through a link, nor one in a directory others may write.
+        // out), one reached through a link, one in a directory others may write, nor one that
+        // a FUSE server shows as root's.
         QCOMPARE(lines.value(0), QStringLiteral("plural.qm root_ru.qm sticky/insticky_ru.qm"));
         // What the mapped files say is read.
         QCOMPARE(lines.value(1), QStringLiteral("Открыть"));
