@@ -9,7 +9,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QHash>
 
+#include <functional>
 #include <new>
+#include <vector>
 
 namespace corvessa {
 
@@ -24,8 +26,35 @@ QStringList resourceListing(const QString &absolutePath)
 
 } // namespace
 
-LoadPlan planLoad(const QString &absolutePath, const QString &suffix, bool everyFile)
+namespace {
+
+// What one lookup costs in a checked tree, as Qt asks it: each catalogue each time it is
+// named, 1 and its longest run of hash entries, then the catalogues it depends on.
+qint64 lookupWork(const CheckedTree &tree)
 {
+    std::vector<qint64> work(size_t(tree.files.size()), -1);
+    const std::function<qint64(int)> of = [&](int i) -> qint64 {
+        if (work[size_t(i)] >= 0)
+            return work[size_t(i)];
+        const QByteArray &bytes = tree.files.at(i).bytes;
+        qint64 total = 1
+            + layoutOf(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size())
+                  .longestHashRun;
+        for (int dependency : tree.files.at(i).dependencies)
+            total += of(dependency);
+        work[size_t(i)] = total;
+        return total;
+    };
+    return tree.files.isEmpty() ? 0 : of(0);
+}
+
+} // namespace
+
+LoadPlan planLoad(
+    const QString &absolutePath, const QString &suffix, bool everyFile, ProcessLedger *ledger)
+{
+    ProcessLedger fresh;
+    ProcessLedger &process = ledger ? *ledger : fresh;
     LoadPlan plan;
     plan.directory = absolutePath;
     plan.inResources = absolutePath.startsWith(QLatin1Char(':'));
@@ -71,6 +100,23 @@ LoadPlan planLoad(const QString &absolutePath, const QString &suffix, bool every
             if (file.reason.isEmpty() && translators + made > maxLoadTranslators)
                 file.reason = QStringLiteral("passes the %1 translators that one load makes")
                                   .arg(maxLoadTranslators);
+            // The process's bounds: the bytes its translators hold, and what each lookup costs.
+            qint64 held = 0;
+            for (const CheckedTree::File &checked : tree.files)
+                held += indices.contains(checked.identity) ? 0 : checked.bytes.size();
+            const qint64 work = file.reason.isEmpty() ? lookupWork(tree) : 0;
+            if (file.reason.isEmpty() && process.heldBytes + held > maxHeldBytes)
+                file.reason = QStringLiteral("passes the %1 MiB that the library's translators "
+                                             "hold in one process")
+                                  .arg(maxHeldBytes >> 20);
+            if (file.reason.isEmpty() && process.lookupWork + work > maxLookupWork)
+                file.reason = QStringLiteral("passes the %1 catalogues and hash entries that every "
+                                             "lookup of a process may ask")
+                                  .arg(maxLookupWork);
+            if (file.reason.isEmpty()) {
+                process.heldBytes += held;
+                process.lookupWork += work;
+            }
             if (file.reason.isEmpty() && tree.files.size() == 1 && !indices.contains(read.identity)
                 && !layoutOf(
                     reinterpret_cast<const uchar *>(read.bytes.constData()), read.bytes.size())

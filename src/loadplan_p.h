@@ -16,8 +16,25 @@ namespace corvessa {
 struct FileMapping;
 
 // The most translators one loadLanguage() call makes: one for each file it installs and one
-// for each distinct file those depend on.
-constexpr int maxLoadTranslators = 10000;
+// for each distinct file those depend on. Qt's own translations directory, the largest real
+// one, makes 345.
+constexpr int maxLoadTranslators = 1024;
+
+// What the translators of the library's loads hold and cost over the life of a process: they
+// stay installed until it ends (loadLanguage()), so both only grow, and a load that would pass
+// a bound is refused, with the reason, while the host goes on.
+//   heldBytes: the bytes of the checked copies and mappings they keep. A real host keeps a
+//     few megabytes.
+//   lookupWork: what each lookup costs, since Qt asks every installed translator: each
+//     catalogue Qt asks counts 1, and 1 more for each hash entry a lookup may walk in it.
+//     Qt's whole translations directory costs about 4,000.
+struct ProcessLedger
+{
+    qint64 heldBytes = 0;
+    qint64 lookupWork = 0;
+};
+constexpr qint64 maxHeldBytes = qint64(1) << 30;
+constexpr qint64 maxLookupWork = 16384;
 
 struct PlannedFile
 {
@@ -56,7 +73,11 @@ struct LoadPlan
 // every catalogue it depends on; a file in the resources is part of the host's binary. With
 // everyFile the files whose name does not contain suffix are listed too, as skipped, in scan
 // order; otherwise they are not looked at.
-LoadPlan planLoad(const QString &absolutePath, const QString &suffix, bool everyFile = false);
+// With ledger (the process's, for loadLanguage()), the files it installs are charged to it,
+// and a file that would pass its bounds is refused; without one, the plan is judged as the
+// first load of a process.
+LoadPlan planLoad(const QString &absolutePath, const QString &suffix, bool everyFile = false,
+    ProcessLedger *ledger = nullptr);
 
 } // namespace corvessa
 

@@ -205,12 +205,31 @@ Q_NEVER_INLINE QString walkMarking(
     return QString();
 }
 
+// The most entries in a row, of a hash table of count entries, that share one hash.
+quint32 longestRun(const uchar *table, quint32 count)
+{
+    quint32 longest = count ? 1 : 0;
+    quint32 run = 1;
+    for (quint32 i = 1; i < count; ++i) {
+        run = readU32(table + 8 * quint64(i)) == readU32(table + 8 * quint64(i - 1)) ? run + 1 : 1;
+        longest = qMax(longest, run);
+    }
+    return longest;
+}
+
 QString checkHashesAndMessages(const Block &hashes, const Block &messages)
 {
     if (hashes.size % 8)
         return QStringLiteral("hash table length %1 is not a multiple of 8").arg(hashes.size);
     if (hashes.size == 0)
         return QString();
+    // A lookup walks every entry of its text's hash: a flood of one hash makes each lookup
+    // take seconds.
+    const quint32 run = longestRun(hashes.data, hashes.size / 8);
+    if (run > quint32(maxHashRun))
+        return QStringLiteral("%1 hash entries share one hash, more than the %2 a lookup may walk")
+            .arg(run)
+            .arg(maxHashRun);
 
     const std::vector<bool> reachable = reachableEntries(hashes);
     const quint32 count = hashes.size / 8;
@@ -442,6 +461,7 @@ Layout layoutOf(const uchar *data, qint64 size)
             layout.contextsLength = quint32(length - 5);
         } else if (tag == Hashes) {
             layout.hashes = true;
+            layout.longestHashRun = longestRun(block + 5, quint32(length - 5) / 8);
         } else if (tag == Dependencies) {
             layout.dependencies = true;
         } else if (tag == NumerusRules) {

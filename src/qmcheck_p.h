@@ -28,6 +28,11 @@ constexpr int maxCatalogues = 64;
 // tree; real tags ("pt_BR", "zh_Hant_TW") are a few bytes.
 constexpr int maxLanguageLength = 64;
 
+// At most this many hash entries sharing one hash. A lookup walks each entry of its text's
+// hash in turn; real catalogues share a hash among at most 12 (qtbase_ar.qm, of the 613
+// catalogues Debian's Qt 5 and Qt 6 install), so this is more than ten times that.
+constexpr int maxHashRun = 128;
+
 // At most this many characters in the name of a dependency. Real names ("qtbase_ru") are short;
 // resolving a name costs time that grows with its square.
 constexpr int maxDependencyNameLength = 1024;
@@ -111,6 +116,8 @@ struct Layout
     // How many plural forms the file's rules give a count: one rule a form but the last,
     // each after the first opened by 0xFF; one form without rules.
     int pluralForms = 1;
+    // The most hash entries that share one hash: what a lookup may walk in the file.
+    quint32 longestHashRun = 0;
 };
 Layout layoutOf(const uchar *data, qint64 size);
 

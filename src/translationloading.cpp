@@ -69,7 +69,10 @@ void QCorvessa::loadLanguage(const QString &lan, QString dir)
     m_currentLanguage = lan;
     const QString suffix = getCurrentSuffixByLan(lan);
 
-    const corvessa::LoadPlan plan = corvessa::planLoad(scannedDirectory(dir), suffix);
+    // One ledger for the process: loadLanguage()'s translators stay installed until it ends.
+    static corvessa::ProcessLedger ledger;
+    const corvessa::LoadPlan plan
+        = corvessa::planLoad(scannedDirectory(dir), suffix, false, &ledger);
     corvessa::PlanTranslators translators(plan);
     for (int i = 0; i < plan.files.size(); ++i) {
         if (plan.files.at(i).verdict != corvessa::PlannedFile::Install)

@@ -7,6 +7,8 @@
 #include "qmchecks.h"
 #include "testsupport.h"
 
+#include <loadplan_p.h>
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRandomGenerator>
@@ -141,7 +143,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("files"); // fixturefiles notation
         QTest::addColumn<QStringList>("sparse"); // name=size: files that claim a size they lack
-        QTest::addColumn<int>("installed"); // the language changes of the load
+        QTest::addColumn<int>("installed"); // the language changes of the load; -c: at most
+                                            // as many files of cost c as the process may hold
         const QString nul(QChar(0));
         // Qt finds no file of a name holding U+0000, cuts it at '_' and opens A.qm.
         QTest::newRow("a dependency named A_ and U+0000") << QStringList {
@@ -174,7 +177,9 @@ private Q_SLOTS:
         for (int i = 0; i < 1100; ++i)
             many << QStringLiteral("t%1_ru.qm=catalogue>leaf*63").arg(i);
         many << QStringLiteral("leaf.qm=catalogue");
-        QTest::newRow("1,100 files, each naming a leaf 63 times") << many << QStringList() << 1100;
+        // Each costs every lookup 128 (1 and a hash entry for itself and for each naming of the
+        // leaf): the process's bound on lookup work takes what fits and refuses the rest.
+        QTest::newRow("1,100 files, each naming a leaf 63 times") << many << QStringList() << -128;
     }
 
     void attacks()
@@ -190,7 +195,14 @@ private Q_SLOTS:
         }
         const qint64 heap = heapInUse();
         loadBehindSentinel(dir);
-        QTEST(m_loadEvents, "installed");
+        QFETCH(int, installed);
+        if (installed >= 0) {
+            QCOMPARE(m_loadEvents, installed);
+        } else {
+            // Files of this cost each, as many as the bound leaves room for after earlier loads.
+            QVERIFY(m_loadEvents > 0);
+            QVERIFY(m_loadEvents <= int(corvessa::maxLookupWork / -installed));
+        }
         // Qt maps no file of its own: every byte comes from the library.
         QVERIFY(!readAll(QStringLiteral("/proc/self/maps")).contains(QFile::encodeName(dir)));
         // Nothing of a refused file stays; the files installed keep their bytes.

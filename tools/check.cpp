@@ -268,11 +268,16 @@ public:
     const QStringList &unreadableDirectories() const { return m_unreadable; }
 
 private:
+    // The verdicts of a directory's plan, kept for the files given alone; the catalogues' bytes
+    // are released at once, so that checking many directories holds one at a time.
     const corvessa::LoadPlan &planOf(const QString &absolutePath)
     {
         auto found = m_plans.find(absolutePath);
-        if (found == m_plans.end())
-            found = m_plans.insert(absolutePath, corvessa::planLoad(absolutePath, m_suffix, true));
+        if (found == m_plans.end()) {
+            corvessa::LoadPlan plan = corvessa::planLoad(absolutePath, m_suffix, true);
+            plan.catalogues.clear();
+            found = m_plans.insert(absolutePath, plan);
+        }
         return *found;
     }
 

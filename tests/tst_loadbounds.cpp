@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// The bounds a load is held to, at their edges: the translators one call makes (a file without
+// dependencies counts, a dependency shared by many files counts once), the hash entries a
+// lookup may walk in one catalogue, and the process's bounds on the bytes its translators hold
+// and on what every lookup costs, which grow over calls since translators stay installed.
+
+#include "fixturefiles.h"
+#include "qmbytes.h"
+#include "testsupport.h"
+
+#include <loadplan_p.h>
+#include <qmcheck_p.h>
+
+#include <QtCore/QTemporaryDir>
+
+using namespace qmbytes;
+
+namespace {
+
+// A sound catalogue of one message whose hash table has run entries of one hash.
+QByteArray hashRun(int run)
+{
+    const QByteArray messages = record(3, utf16(QStringLiteral("Открыть"))) + record(6, "Open")
+        + record(7, "Files") + char(1);
+    QByteArray table;
+    for (int i = 0; i < run; ++i)
+        table += u32(elfHash("Open")) + u32(0);
+    return file({ block(0x42, table), block(0x69, messages) });
+}
+
+struct Verdicts
+{
+    int installed = 0;
+    QStringList reasons; // of the files refused
+};
+
+Verdicts verdictsOf(const corvessa::LoadPlan &plan)
+{
+    Verdicts verdicts;
+    for (const corvessa::PlannedFile &file : plan.files) {
+        if (file.verdict == corvessa::PlannedFile::Install)
+            ++verdicts.installed;
+        else if (file.verdict == corvessa::PlannedFile::Refuse)
+            verdicts.reasons.append(file.reason);
+    }
+    return verdicts;
+}
+
+} // namespace
+
+class tst_LoadBounds : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void translatorsOfOneCall_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<bool>("shared"); // each file depends on one leaf
+        QTest::addColumn<int>("installed");
+        const int cap = corvessa::maxLoadTranslators;
+        QTest::newRow("files without dependencies, at the cap") << cap << false << cap;
+        QTest::newRow("files without dependencies, one past") << cap + 1 << false << cap;
+        QTest::newRow("a shared dependency counts once: at the cap") << cap - 1 << true << cap - 1;
+        QTest::newRow("a shared dependency counts once: one past") << cap << true << cap - 1;
+    }
+
+    void translatorsOfOneCall()
+    {
+        QFETCH(int, files);
+        QFETCH(bool, shared);
+        QFETCH(int, installed);
+        QTemporaryDir dir;
+        QStringList entries;
+        if (shared)
+            entries << QStringLiteral("leaf.qm=qm:plural_ru");
+        for (int i = 0; i < files; ++i) {
+            entries << (shared ? QStringLiteral("f%1_ru.qm=catalogue>leaf").arg(i)
+                               : QStringLiteral("f%1_ru.qm=qm:plural_ru").arg(i));
+        }
+        QCOMPARE(fixturefiles::write(dir.path(), entries), QString());
+        const Verdicts verdicts = verdictsOf(corvessa::planLoad(dir.path(), QStringLiteral("ru")));
+        QCOMPARE(verdicts.installed, installed);
+        QCOMPARE(verdicts.reasons.size(), files - installed);
+        for (const QString &reason : verdicts.reasons) {
+            QCOMPARE(reason,
+                QStringLiteral("passes the %1 translators that one load makes")
+                    .arg(corvessa::maxLoadTranslators));
+        }
+    }
+
+    void hashEntriesOfOneHash_data()
+    {
+        QTest::addColumn<int>("run");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("at the bound") << corvessa::maxHashRun << QString();
+        QTest::newRow("one past") << corvessa::maxHashRun + 1
+                                  << QStringLiteral("%1 hash entries share one hash, more than the "
+                                                    "%2 a lookup may walk")
+                                         .arg(corvessa::maxHashRun + 1)
+                                         .arg(corvessa::maxHashRun);
+        QTest::newRow("a flood of 700,000") << 700000
+                                            << QStringLiteral("700000 hash entries share one "
+                                                              "hash, more than the %1 a lookup "
+                                                              "may walk")
+                                                   .arg(corvessa::maxHashRun);
+    }
+
+    void hashEntriesOfOneHash()
+    {
+        QFETCH(int, run);
+        const QByteArray bytes = hashRun(run);
+        QStringList dependencies;
+        QTEST(corvessa::checkTranslationData(
+                  reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), &dependencies),
+            "problem");
+        QCOMPARE(
+            corvessa::layoutOf(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size())
+                .longestHashRun,
+            quint32(run));
+    }
+
+    // The process's bounds, with a ledger that earlier loads have filled.
+    void boundsOfTheProcess_data()
+    {
+        QTest::addColumn<qint64>("heldBytes");
+        QTest::addColumn<qint64>("lookupWork");
+        QTest::addColumn<QString>("reason");
+        const qint64 size = hashRun(3).size();
+        const QString bytes
+            = QStringLiteral("passes the %1 MiB that the library's translators hold in one process")
+                  .arg(corvessa::maxHeldBytes >> 20);
+        const QString work = QStringLiteral(
+            "passes the %1 catalogues and hash entries that every lookup of a process may ask")
+                                 .arg(corvessa::maxLookupWork);
+        // A catalogue with 3 entries of one hash costs 4 on every lookup.
+        QTest::newRow("bytes: at the bound") << corvessa::maxHeldBytes - size << qint64(0) << "";
+        QTest::newRow("bytes: one past") << corvessa::maxHeldBytes - size + 1 << qint64(0) << bytes;
+        QTest::newRow("work: at the bound") << qint64(0) << corvessa::maxLookupWork - 4 << "";
+        QTest::newRow("work: one past") << qint64(0) << corvessa::maxLookupWork - 3 << work;
+    }
+
+    void boundsOfTheProcess()
+    {
+        QFETCH(qint64, heldBytes);
+        QFETCH(qint64, lookupWork);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("app_ru.qm")), hashRun(3)));
+        corvessa::ProcessLedger ledger { heldBytes, lookupWork };
+        const corvessa::LoadPlan plan
+            = corvessa::planLoad(dir.path(), QStringLiteral("ru"), false, &ledger);
+        QCOMPARE(plan.files.size(), 1);
+        QCOMPARE(plan.files.first().reason, reason);
+        // What a file installs is charged to the ledger; a refused one charges nothing.
+        QCOMPARE(ledger.heldBytes, heldBytes + (reason.isEmpty() ? hashRun(3).size() : 0));
+        QCOMPARE(ledger.lookupWork, lookupWork + (reason.isEmpty() ? 4 : 0));
+    }
+
+    // Through the manager: every load of the process adds to what each lookup costs, until a
+    // load that would pass the bound is refused while the host goes on.
+    void loadsAddUpOverCalls()
+    {
+        QTemporaryDir dir;
+        const QByteArray bytes = hashRun(corvessa::maxHashRun); // costs 129 a lookup
+        const int fit = int(corvessa::maxLookupWork / (corvessa::maxHashRun + 1));
+        for (int i = 0; i < fit + 2; ++i)
+            QVERIFY(writeFile(
+                dir.filePath(QStringLiteral("f%1_ru.qm").arg(i, 4, 10, QLatin1Char('0'))), bytes));
+        QCorvessa *lan = QCorvessa::self();
+        LanguageChangeCounter events;
+        lan->loadLanguage(QStringLiteral("ru"), dir.path());
+        QCOMPARE(events.take(), fit);
+        QCOMPARE(QCoreApplication::translate("Files", "Open"), QStringLiteral("Открыть"));
+        // A later call adds to the same bound.
+        QTemporaryDir more;
+        QVERIFY(writeFile(more.filePath(QStringLiteral("more_ru.qm")), bytes));
+        lan->loadLanguage(QStringLiteral("ru"), more.path());
+        QCOMPARE(events.take(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_LoadBounds)
+#include "tst_loadbounds.moc"
