@@ -184,6 +184,7 @@ struct LoadFiles::Private
     QHash<QString, ReadFile> files; // identity -> the file read
     QHash<QString, QString> problems; // identity -> why it cannot be read
     qint64 bytesRead = 0;
+    int failedCandidates = 0; // of the dependencies resolved so far
 
     Found readOpened(
         int fd, const QString &path, bool trustedPlace, ReadFile *file, QString *problem);
@@ -355,11 +356,23 @@ QString LoadFiles::fetch(const QString &name, Catalogue *catalogue)
     QString problem;
     ReadFile file;
     QString stem = name;
-    for (;;) {
+    // Each candidate costs a look at the file system, and a name of many cuts many of them.
+    for (int cuts = 0;; ++cuts) {
+        if (cuts > maxNameCuts) {
+            return QStringLiteral("no file to load for %1 within %2 cuts of its name")
+                .arg(name)
+                .arg(maxNameCuts);
+        }
         for (const QString &candidate : { prefix + stem + QStringLiteral(".qm"), prefix + stem }) {
+            if (d->failedCandidates >= maxFailedCandidates) {
+                return QStringLiteral("passes the %1 candidates that one load looks for in vain")
+                    .arg(maxFailedCandidates);
+            }
             const QFileInfo info(candidate);
-            if (!info.isReadable() || !info.isFile())
+            if (!info.isReadable() || !info.isFile()) {
+                ++d->failedCandidates;
                 continue;
+            }
             const Found found = candidate.startsWith(QLatin1Char(':'))
                 ? d->readResource(candidate, &file, &problem)
                 : d->readCandidate(candidate, true, &file, &problem);

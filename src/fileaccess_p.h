@@ -24,6 +24,11 @@ struct FileMapping;
 constexpr qint64 maxFileSize = qint64(16) << 20;
 // What one loadLanguage() call may read from disk, every distinct file counted once.
 constexpr qint64 maxLoadBytes = qint64(256) << 20;
+// The most times a dependency's name is cut at '_' or '.' in the search for its file, as
+// QTranslator::load() cuts it: Qt's own names need two ("qtbase_pt_BR" to "qtbase").
+constexpr int maxNameCuts = 16;
+// The most candidates one load looks for in vain while it resolves dependencies.
+constexpr int maxFailedCandidates = 4096;
 
 // A file as one load sees it: its bytes, and, for a file that only root can change, the
 // read-only mapping that holds them.

@@ -8,6 +8,7 @@
 #include "qmbytes.h"
 #include "testsupport.h"
 
+#include <fileaccess_p.h>
 #include <loadplan_p.h>
 #include <qmcheck_p.h>
 
@@ -118,6 +119,60 @@ private Q_SLOTS:
             corvessa::layoutOf(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size())
                 .longestHashRun,
             quint32(run));
+    }
+
+    // A dependency's name is cut at '_' and '.' as Qt cuts it, so many times at most, and the
+    // candidates one load looks for in vain are bounded too.
+    void cutsOfADependencyName_data()
+    {
+        QTest::addColumn<int>("cuts");
+        QTest::addColumn<QString>("reason");
+        const int most = corvessa::maxNameCuts;
+        QTest::newRow("at the bound") << most << QString();
+        QTest::newRow("one past") << most + 1
+                                  << QStringLiteral(
+                                         "dependency %1: no file to load for %1 within %2 "
+                                         "cuts of its name")
+                                         .arg(QStringLiteral("leaf")
+                                             + QString(QStringLiteral("_x")).repeated(most + 1))
+                                         .arg(most);
+    }
+
+    void cutsOfADependencyName()
+    {
+        QFETCH(int, cuts);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString name = QStringLiteral("leaf") + QString(QStringLiteral("_x")).repeated(cuts);
+        QCOMPARE(fixturefiles::write(dir.path(),
+                     { QStringLiteral("leaf.qm=qm:plural_ru"),
+                         QStringLiteral("top_ru.qm=catalogue>") + name }),
+            QString());
+        const corvessa::LoadPlan plan = corvessa::planLoad(dir.path(), QStringLiteral("ru"));
+        QCOMPARE(plan.files.size(), 1);
+        QCOMPARE(plan.files.first().reason, reason);
+    }
+
+    void failedCandidatesOfOneLoad()
+    {
+        QTemporaryDir dir;
+        // Each name is cut 16 times before it finds leaf.qm: 32 candidates in vain each, and a
+        // load looks for no candidate once it has looked for the last it may in vain.
+        QStringList entries { QStringLiteral("leaf.qm=qm:plural_ru") };
+        const int files = 200;
+        for (int i = 0; i < files; ++i) {
+            entries << QStringLiteral("t%1_ru.qm=catalogue>leaf").arg(i, 3, 10, QLatin1Char('0'))
+                    + QStringLiteral("_%1").arg(i) + QString(QStringLiteral("_x")).repeated(15);
+        }
+        QCOMPARE(fixturefiles::write(dir.path(), entries), QString());
+        const Verdicts verdicts = verdictsOf(corvessa::planLoad(dir.path(), QStringLiteral("ru")));
+        const int fit = (corvessa::maxFailedCandidates - 1) / 32;
+        QCOMPARE(verdicts.installed, fit);
+        QCOMPARE(verdicts.reasons.size(), files - fit);
+        QVERIFY2(verdicts.reasons.last().endsWith(
+                     QStringLiteral("passes the %1 candidates that one load looks for in vain")
+                         .arg(corvessa::maxFailedCandidates)),
+            qPrintable(verdicts.reasons.last()));
     }
 
     // The process's bounds, with a ledger that earlier loads have filled.
