@@ -214,6 +214,29 @@ private Q_SLOTS:
             << file({ block(0x42, hash) }) << "without messages";
         QTest::newRow("offset past the messages")
             << file({ block(0x42, hashes({ { 1, 500 } })), block(0x69, msgs) }) << "points past";
+        QTest::newRow("offset at the end of the messages")
+            << file({ block(0x42, hashes({ { 1, quint32(msgs.size()) } })), block(0x69, msgs) })
+            << "points past";
+        // Messages are walked several at a time: a damaged one is found wherever it stands
+        // among them, also when it is the longest, the last of them to finish.
+        for (int damaged = 0; damaged < 5; ++damaged) {
+            QByteArray messages;
+            QList<std::pair<quint32, quint32>> entries;
+            for (int i = 0; i < 5; ++i) {
+                entries.append({ quint32(i + 1), quint32(messages.size()) });
+                // A long translation, then one whose length runs past the block.
+                if (i == damaged)
+                    messages
+                        += record(3, utf16(QString(40, QLatin1Char('d')))) + char(3) + u32(100000);
+                else
+                    messages += message("C", QByteArray(1, char('a' + i)), QStringLiteral("A"));
+            }
+            QByteArray table;
+            for (const auto &entry : entries)
+                table += u32(entry.first) + u32(entry.second);
+            QTest::addRow("message %d of 5 reads past the block", damaged + 1)
+                << file({ block(0x42, table), block(0x69, messages) }) << "damaged message";
+        }
         // Unsorted entries stay in bounds; Qt's binary search for 3 never lands on the second
         // entry here, and no text hashes to 0, so the damage behind those entries is never read.
         QTest::newRow("unsorted hashes")
