@@ -111,7 +111,8 @@ QString duration(double ns)
 // What the library is held to. A goal covers the rows whose key (operation/size) matches its
 // pattern: the library's time over the named comparison's at most the limit; against "time",
 // the library's own time at most the limit in nanoseconds with no heap allocation; against
-// "bytes", the row's "bytes" counter at most the limit times its "bound".
+// "bytes", the row's "bytes" counter at most the limit times its "bound"; against "under", the
+// library's own time at most the limit in nanoseconds.
 struct Goal
 {
     const char *rows;
@@ -132,6 +133,7 @@ const Goal goals[] = {
     { "(GetCurrentLanType|getCurrentSuffixByLan|getLanByLanShortForm)/.*", "time", 25 },
     { "build.translations/40", "plain", 1.3 },
     { "binary.qtCatalogues/.*", "bytes", 1.2 },
+    { "lookup.atTheBound/.*", "under", 1e6 },
 };
 
 QString goalTable(const QMap<QString, QMap<QString, Measured>> &results)
@@ -157,6 +159,10 @@ QString goalTable(const QMap<QString, QMap<QString, Measured>> &results)
                                .arg(bound, 0, 'f', 0)
                                .arg(bytes / bound, 0, 'f', 2);
                 met = bound > 0 && bytes <= goal.limit * bound;
+            } else if (QLatin1String(goal.against) == QLatin1String("under")) {
+                wanted = QStringLiteral("under %1").arg(duration(goal.limit));
+                measured = duration(lib.nanoseconds);
+                met = lib.nanoseconds <= goal.limit;
             } else if (QLatin1String(goal.against) == QLatin1String("time")) {
                 const double allocations
                     = lib.counters.value(QStringLiteral("allocations_per_call"));
