@@ -30,14 +30,25 @@ bool own(const QString &path, uid_t owner, mode_t mode)
         && (QFileInfo(path).isSymLink() || ::chmod(native.constData(), mode) == 0);
 }
 
-// In the child: loads each directory for ru and prints the files of root it maps, then the
-// text that answers Fixture/whoami.
+// In the child: loads each directory for ru and prints the files of root it maps, the text
+// that answers Fixture/whoami, and the descriptors the loads left open.
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd"))
+                   .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                   .size());
+}
+
 int loadAndPrintMappings(const QString &root)
 {
     QCorvessa *lan = QCorvessa::self();
+    // The walk up the directories of a file it may map, and a dependency by absolute name,
+    // run only for a process that is not root: they too leave no descriptor open.
+    const int before = openDescriptors();
     for (const QString &dir :
         { QString(), QStringLiteral("/open"), QStringLiteral("/sticky"), QStringLiteral("/fuse") })
         lan->loadLanguage(QStringLiteral("ru"), root + dir);
+    const int leaked = openDescriptors() - before;
     const QStringList maps
         = QString::fromUtf8(readAll(QStringLiteral("/proc/self/maps"))).split(QLatin1Char('\n'));
     QStringList mapped;
@@ -47,8 +58,8 @@ int loadAndPrintMappings(const QString &root)
             mapped.append(line.mid(at + root.size() + 1));
     }
     mapped.sort();
-    std::printf("%s\n%s\n", qPrintable(mapped.join(QLatin1Char(' '))),
-        qPrintable(QCoreApplication::translate("Files", "Open", "verb")));
+    std::printf("%s\n%s\n%d\n", qPrintable(mapped.join(QLatin1Char(' '))),
+        qPrintable(QCoreApplication::translate("Files", "Open", "verb")), leaked);
     return 0;
 }
 
@@ -72,6 +83,8 @@ private Q_SLOTS:
                          "writable_ru.qm=qm:plural_ru", "meta_ru.qm=catalogue>plural",
                          "plural.qm=qm:plural_ru", "linked.qm=qm:plural_ru",
                          "link_ru.qm->linked.qm", "open/", "sticky/",
+                         QStringLiteral("absolute_ru.qm=catalogue>") + root
+                             + QStringLiteral("/sticky/insticky_ru"),
                          "open/inopen_ru.qm=qm:plural_ru", "sticky/insticky_ru.qm=qm:plural_ru" }),
             QString());
         QVERIFY(own(root, 0, 0755));
@@ -117,6 +130,7 @@ private Q_SLOTS:
         QCOMPARE(lines.value(0), QStringLiteral("plural.qm root_ru.qm sticky/insticky_ru.qm"));
         // What the mapped files say is read.
         QCOMPARE(lines.value(1), QStringLiteral("Открыть"));
+        QCOMPARE(lines.value(2), QStringLiteral("0"));
     }
 };
 
