@@ -138,6 +138,19 @@ private Q_SLOTS:
                 }
             }
         }
+        // What only old sources hold, lrelease ships nothing of, and no stand-in answers it.
+        for (const QString &ts : qAsConst(sources)) {
+            for (const shipped::Message &message : shipped::Catalogue::read(ts).messages()) {
+                if (!message.obsolete
+                    || seen.contains(
+                        message.context + QChar(0) + message.source + QChar(0) + message.comment))
+                    continue;
+                const QByteArray context = message.context.toUtf8();
+                const QByteArray source = message.source.toUtf8();
+                QVERIFY2(helped.translate(context.constData(), source.constData()).isNull(),
+                    qPrintable(message.source));
+            }
+        }
         QVERIFY(asked > 0);
         qDebug("%d lookups, %d answered as shipped", asked, answered);
     }
