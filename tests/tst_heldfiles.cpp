@@ -45,8 +45,8 @@ int loadAndPrintMappings(const QString &root)
     // The walk up the directories of a file it may map, and a dependency by absolute name,
     // run only for a process that is not root: they too leave no descriptor open.
     const int before = openDescriptors();
-    for (const QString &dir :
-        { QString(), QStringLiteral("/open"), QStringLiteral("/sticky"), QStringLiteral("/fuse") })
+    for (const QString &dir : { QString(), QStringLiteral("/open"), QStringLiteral("/sticky"),
+             QStringLiteral("/fuse"), QStringLiteral("/unreadable") })
         lan->loadLanguage(QStringLiteral("ru"), root + dir);
     const int leaked = openDescriptors() - before;
     const QStringList maps
@@ -85,13 +85,17 @@ private Q_SLOTS:
                          "link_ru.qm->linked.qm", "open/", "sticky/",
                          QStringLiteral("absolute_ru.qm=catalogue>") + root
                              + QStringLiteral("/sticky/insticky_ru"),
-                         "open/inopen_ru.qm=qm:plural_ru", "sticky/insticky_ru.qm=qm:plural_ru" }),
+                         "open/inopen_ru.qm=qm:plural_ru", "sticky/insticky_ru.qm=qm:plural_ru",
+                         "unreadable/", "unreadable/passed_ru.qm=qm:plural_ru",
+                         "unreadable/passed_ru.qm.qm=qm:plural_ru" }),
             QString());
         QVERIFY(own(root, 0, 0755));
         QVERIFY(own(root + QStringLiteral("/user_ru.qm"), nobody, 0644));
         QVERIFY(own(root + QStringLiteral("/writable_ru.qm"), 0, 0666));
         QVERIFY(own(root + QStringLiteral("/open"), 0, 0777));
         QVERIFY(own(root + QStringLiteral("/sticky"), 0, 01777));
+        // A first candidate the child cannot read (EACCES): Qt passes over it to the next.
+        QVERIFY(own(root + QStringLiteral("/unreadable/passed_ru.qm.qm"), 0, 0));
         // Root's files as a FUSE server shows them, which could show any owner and change the
         // bytes under a mapping.
         const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
@@ -126,8 +130,9 @@ private Q_SLOTS:
         // Root's own files in root's directories, a dependency of root's too; not a file of
         // another user's, one others may write, one with dependencies (its copy holds them
         // out), one reached through a link, one in a directory others may write, nor one that
-        // a FUSE server shows as root's.
-        QCOMPARE(lines.value(0), QStringLiteral("plural.qm root_ru.qm sticky/insticky_ru.qm"));
+        // a FUSE server shows as root's; the file found past a candidate the child cannot read.
+        QCOMPARE(lines.value(0),
+            QStringLiteral("plural.qm root_ru.qm sticky/insticky_ru.qm unreadable/passed_ru.qm"));
         // What the mapped files say is read.
         QCOMPARE(lines.value(1), QStringLiteral("Открыть"));
         QCOMPARE(lines.value(2), QStringLiteral("0"));
