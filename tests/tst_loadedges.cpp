@@ -66,6 +66,29 @@ private Q_SLOTS:
         QVERIFY(reason != QLatin1String("installs"));
     }
 
+    // One call reads at most so many bytes, every distinct file once: the files that fit are
+    // read (and refused here for what they hold), the first that does not is refused unread.
+    void bytesOfOneCall()
+    {
+        QTemporaryDir dir;
+        const int fit = int(corvessa::maxLoadBytes / corvessa::maxFileSize);
+        for (int i = 0; i <= fit; ++i) {
+            QFile sparse(
+                dir.filePath(QStringLiteral("big%1_ru.qm").arg(i, 2, 10, QLatin1Char('0'))));
+            QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(corvessa::maxFileSize));
+        }
+        const corvessa::LoadPlan plan = corvessa::planLoad(dir.path(), QStringLiteral("ru"));
+        QCOMPARE(plan.files.size(), fit + 1);
+        const QString passes = QStringLiteral("passes the %1 MiB that one load reads")
+                                   .arg(corvessa::maxLoadBytes >> 20);
+        int unread = 0;
+        for (const corvessa::PlannedFile &file : plan.files) {
+            QVERIFY(file.verdict == corvessa::PlannedFile::Refuse);
+            unread += file.reason.endsWith(passes) ? 1 : 0;
+        }
+        QCOMPARE(unread, 1);
+    }
+
     // A name at the bound is resolved (and, with no such file, not found); one character more
     // is refused for its length.
     void lengthOfADependencyName_data()
