@@ -84,6 +84,22 @@ bool TreeTranslator::isEmpty() const
     return m_dependencies.empty() && QTranslator::isEmpty();
 }
 
+CheckedTranslator::CheckedTranslator(const PlannedCatalogue &catalogue, const QString &directory)
+    : QTranslator(nullptr)
+    , m_bytes(catalogue.bytes)
+    , m_mapping(catalogue.mapping)
+{
+    m_loaded
+        = load(reinterpret_cast<const uchar *>(m_bytes.constData()), m_bytes.size(), directory);
+}
+
+// Leaves the application before the bytes go, so that no lookup can reach them after.
+CheckedTranslator::~CheckedTranslator()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::removeTranslator(this);
+}
+
 PlanTranslators::PlanTranslators(const LoadPlan &plan)
     : m_plan(plan)
     , m_nodes(size_t(plan.catalogues.size()))
@@ -126,6 +142,13 @@ QTranslator *PlanTranslators::make(int index)
             return translator.release();
         }
         const PlannedCatalogue &root = m_plan.catalogues.at(file.catalogue);
+        if (root.dependencies.isEmpty()) {
+            std::unique_ptr<CheckedTranslator> translator(
+                new CheckedTranslator(root, m_plan.directory));
+            if (!translator->isLoaded())
+                return nullptr;
+            return translator.release();
+        }
         std::vector<QSharedPointer<const CatalogueNode>> dependencies;
         for (int dependency : root.dependencies) {
             QSharedPointer<const CatalogueNode> below = node(dependency);

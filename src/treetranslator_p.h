@@ -55,6 +55,24 @@ private:
     bool m_loaded = false;
 };
 
+// A translator of a checked catalogue without dependencies: Qt reads its bytes, kept here, and
+// answers every lookup itself, with nothing of the library's in between.
+class CheckedTranslator : public QTranslator
+{
+public:
+    CheckedTranslator(const PlannedCatalogue &catalogue, const QString &directory);
+    ~CheckedTranslator() override;
+    Q_DISABLE_COPY(CheckedTranslator)
+
+    // Whether Qt loaded the catalogue's bytes.
+    bool isLoaded() const { return m_loaded; }
+
+private:
+    const QByteArray m_bytes;
+    const QSharedPointer<const FileMapping> m_mapping;
+    bool m_loaded = false;
+};
+
 // The translators of a plan, each distinct file's catalogue made once for all of them.
 class PlanTranslators
 {
