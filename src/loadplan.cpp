@@ -50,11 +50,17 @@ qint64 lookupWork(const CheckedTree &tree)
 
 } // namespace
 
-LoadPlan planLoad(
-    const QString &absolutePath, const QString &suffix, bool everyFile, ProcessLedger *ledger)
+ProcessLedger &processLedger()
 {
-    ProcessLedger fresh;
-    ProcessLedger &process = ledger ? *ledger : fresh;
+    static ProcessLedger ledger;
+    return ledger;
+}
+
+LoadPlan planLoad(
+    const QString &absolutePath, const QString &suffix, bool everyFile, const ProcessLedger *ledger)
+{
+    // The process's ledger as this plan's files would leave it.
+    ProcessLedger process = ledger ? *ledger : ProcessLedger();
     LoadPlan plan;
     plan.directory = absolutePath;
     plan.inResources = absolutePath.startsWith(QLatin1Char(':'));
@@ -116,6 +122,7 @@ LoadPlan planLoad(
             if (file.reason.isEmpty()) {
                 process.heldBytes += held;
                 process.lookupWork += work;
+                file.charge = { held, work };
             }
             if (file.reason.isEmpty() && tree.files.size() == 1 && !indices.contains(read.identity)
                 && !layoutOf(

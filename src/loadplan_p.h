@@ -20,9 +20,9 @@ struct FileMapping;
 // one, makes 345.
 constexpr int maxLoadTranslators = 1024;
 
-// What the translators of the library's loads hold and cost over the life of a process: they
-// stay installed until it ends (loadLanguage()), so both only grow, and a load that would pass
-// a bound is refused, with the reason, while the host goes on.
+// What the translators of the library's loads hold and cost in a process, while they live: they
+// stay installed until it ends (loadLanguage()), so both grow over calls, and a load that would
+// pass a bound is refused, with the reason, while the host goes on.
 //   heldBytes: the bytes of the checked copies and mappings they keep. A real host keeps a
 //     few megabytes.
 //   lookupWork: what each lookup costs, since Qt asks every installed translator: each
@@ -36,6 +36,10 @@ struct ProcessLedger
 constexpr qint64 maxHeldBytes = qint64(1) << 30;
 constexpr qint64 maxLookupWork = 16384;
 
+// The ledger of the library's own translators: each adds its file's charge when it is made and
+// takes it back when it goes. Used on the thread that owns the application object.
+ProcessLedger &processLedger();
+
 struct PlannedFile
 {
     enum Verdict {
@@ -47,6 +51,7 @@ struct PlannedFile
     Verdict verdict = Install;
     QString reason; // why it is skipped or refused
     int catalogue = -1; // of a file installed from disk: its index in LoadPlan::catalogues
+    ProcessLedger charge; // what its translator adds to the process's ledger
 };
 
 // A checked catalogue as Qt is to read it: the file's bytes, or, for a file with dependencies,
@@ -73,11 +78,11 @@ struct LoadPlan
 // every catalogue it depends on; a file in the resources is part of the host's binary. With
 // everyFile the files whose name does not contain suffix are listed too, as skipped, in scan
 // order; otherwise they are not looked at.
-// With ledger (the process's, for loadLanguage()), the files it installs are charged to it,
-// and a file that would pass its bounds is refused; without one, the plan is judged as the
-// first load of a process.
+// With ledger (the process's, for loadLanguage()), a file that would pass its bounds, with the
+// files planned before it, is refused; without one, the plan is judged as the first load of a
+// process.
 LoadPlan planLoad(const QString &absolutePath, const QString &suffix, bool everyFile = false,
-    ProcessLedger *ledger = nullptr);
+    const ProcessLedger *ledger = nullptr);
 
 } // namespace corvessa
 

@@ -69,10 +69,10 @@ void QCorvessa::loadLanguage(const QString &lan, QString dir)
     m_currentLanguage = lan;
     const QString suffix = getCurrentSuffixByLan(lan);
 
-    // One ledger for the process: loadLanguage()'s translators stay installed until it ends.
-    static corvessa::ProcessLedger ledger;
+    // Held to what the library's translators already hold and cost in the process: those of
+    // loadLanguage() stay installed until it ends.
     const corvessa::LoadPlan plan
-        = corvessa::planLoad(scannedDirectory(dir), suffix, false, &ledger);
+        = corvessa::planLoad(scannedDirectory(dir), suffix, false, &corvessa::processLedger());
     corvessa::PlanTranslators translators(plan);
     for (int i = 0; i < plan.files.size(); ++i) {
         if (plan.files.at(i).verdict != corvessa::PlannedFile::Install)

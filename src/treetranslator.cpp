@@ -84,6 +84,21 @@ bool TreeTranslator::isEmpty() const
     return m_dependencies.empty() && QTranslator::isEmpty();
 }
 
+void LedgerCharge::charge(const ProcessLedger &amount)
+{
+    ProcessLedger &ledger = processLedger();
+    ledger.heldBytes += amount.heldBytes - m_amount.heldBytes;
+    ledger.lookupWork += amount.lookupWork - m_amount.lookupWork;
+    m_amount = amount;
+}
+
+LedgerCharge::~LedgerCharge()
+{
+    ProcessLedger &ledger = processLedger();
+    ledger.heldBytes -= m_amount.heldBytes;
+    ledger.lookupWork -= m_amount.lookupWork;
+}
+
 CheckedTranslator::CheckedTranslator(const PlannedCatalogue &catalogue, const QString &directory)
     : QTranslator(nullptr)
     , m_bytes(catalogue.bytes)
@@ -147,6 +162,7 @@ QTranslator *PlanTranslators::make(int index)
                 new CheckedTranslator(root, m_plan.directory));
             if (!translator->isLoaded())
                 return nullptr;
+            translator->charge(file.charge);
             return translator.release();
         }
         std::vector<QSharedPointer<const CatalogueNode>> dependencies;
@@ -160,6 +176,7 @@ QTranslator *PlanTranslators::make(int index)
             new TreeTranslator(root, m_plan.directory, std::move(dependencies)));
         if (!translator->isLoaded())
             return nullptr;
+        translator->charge(file.charge);
         return translator.release();
     } catch (const std::bad_alloc &) {
         // Qt's load ran out of memory: nothing of the translator stays.

@@ -26,6 +26,20 @@ struct CatalogueNode
     std::vector<QSharedPointer<const CatalogueNode>> dependencies;
 };
 
+// A translator's part of the process's ledger (processLedger()): added when it is charged,
+// taken back when the translator goes.
+class LedgerCharge
+{
+public:
+    LedgerCharge() = default;
+    ~LedgerCharge();
+    Q_DISABLE_COPY(LedgerCharge)
+    void charge(const ProcessLedger &amount);
+
+private:
+    ProcessLedger m_amount;
+};
+
 // A translator of a checked catalogue and the tree below it. Qt reads the catalogue's bytes,
 // kept here, and this translator asks the catalogues of its dependencies itself, each loaded
 // from bytes that were checked: Qt would open them by their paths, after the check. What a
@@ -47,7 +61,11 @@ public:
         const char *disambiguation = nullptr, int n = -1) const override;
     bool isEmpty() const override;
 
+    // What this translator holds and costs, to the process's ledger while it lives.
+    void charge(const ProcessLedger &amount) { m_charge.charge(amount); }
+
 private:
+    LedgerCharge m_charge;
     const QByteArray m_bytes;
     const QSharedPointer<const FileMapping> m_mapping;
     const Layout m_layout;
@@ -66,8 +84,11 @@ public:
 
     // Whether Qt loaded the catalogue's bytes.
     bool isLoaded() const { return m_loaded; }
+    // What this translator holds and costs, to the process's ledger while it lives.
+    void charge(const ProcessLedger &amount) { m_charge.charge(amount); }
 
 private:
+    LedgerCharge m_charge;
     const QByteArray m_bytes;
     const QSharedPointer<const FileMapping> m_mapping;
     bool m_loaded = false;

@@ -11,8 +11,12 @@
 #include <fileaccess_p.h>
 #include <loadplan_p.h>
 #include <qmcheck_p.h>
+#include <treetranslator_p.h>
 
 #include <QtCore/QTemporaryDir>
+
+#include <memory>
+#include <vector>
 
 using namespace qmbytes;
 
@@ -202,14 +206,47 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath(QStringLiteral("app_ru.qm")), hashRun(3)));
-        corvessa::ProcessLedger ledger { heldBytes, lookupWork };
+        const corvessa::ProcessLedger ledger { heldBytes, lookupWork };
         const corvessa::LoadPlan plan
             = corvessa::planLoad(dir.path(), QStringLiteral("ru"), false, &ledger);
         QCOMPARE(plan.files.size(), 1);
         QCOMPARE(plan.files.first().reason, reason);
-        // What a file installs is charged to the ledger; a refused one charges nothing.
-        QCOMPARE(ledger.heldBytes, heldBytes + (reason.isEmpty() ? hashRun(3).size() : 0));
-        QCOMPARE(ledger.lookupWork, lookupWork + (reason.isEmpty() ? 4 : 0));
+        // What a file's translator will charge the ledger; a refused file charges nothing.
+        QCOMPARE(plan.files.first().charge.heldBytes, reason.isEmpty() ? hashRun(3).size() : 0);
+        QCOMPARE(plan.files.first().charge.lookupWork, reason.isEmpty() ? 4 : 0);
+        QCOMPARE(ledger.heldBytes, heldBytes);
+    }
+
+    // A translator charges the process's ledger while it lives, and takes its charge back when
+    // it goes.
+    void translatorsChargeWhileTheyLive()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(fixturefiles::write(dir.path(),
+                     { QStringLiteral("leaf.qm=qm:plural_ru"),
+                         QStringLiteral("tree_ru.qm=catalogue>leaf"),
+                         QStringLiteral("alone_ru.qm=qm:plural_ru") }),
+            QString());
+        corvessa::ProcessLedger &ledger = corvessa::processLedger();
+        const corvessa::ProcessLedger before = ledger;
+        const corvessa::LoadPlan plan
+            = corvessa::planLoad(dir.path(), QStringLiteral("ru"), false, &ledger);
+        QCOMPARE(ledger.lookupWork, before.lookupWork); // planning charges nothing
+        corvessa::PlanTranslators translators(plan);
+        std::vector<std::unique_ptr<QTranslator>> made;
+        qint64 bytes = 0, work = 0;
+        for (int i = 0; i < plan.files.size(); ++i) {
+            made.emplace_back(translators.make(i));
+            QVERIFY(made.back());
+            bytes += plan.files.at(i).charge.heldBytes;
+            work += plan.files.at(i).charge.lookupWork;
+        }
+        QVERIFY(work >= 3);
+        QCOMPARE(ledger.heldBytes, before.heldBytes + bytes);
+        QCOMPARE(ledger.lookupWork, before.lookupWork + work);
+        made.clear();
+        QCOMPARE(ledger.heldBytes, before.heldBytes);
+        QCOMPARE(ledger.lookupWork, before.lookupWork);
     }
 
     // Through the manager: every load of the process adds to what each lookup costs, until a
