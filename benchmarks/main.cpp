@@ -134,6 +134,7 @@ const Goal goals[] = {
     { "build.translations/40", "plain", 1.3 },
     { "binary.qtCatalogues/.*", "bytes", 1.2 },
     { "lookup.atTheBound/.*", "under", 1e6 },
+    { "lookup.(disk|qtMeta).(hit|miss)/.*", "bare", 1.05 },
 };
 
 QString goalTable(const QMap<QString, QMap<QString, Measured>> &results)
