@@ -6,10 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QtCore/QEvent>
 #include <QtCore/QLocale>
 #include <QtCore/QMap>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,24 +32,60 @@ void registerTwoLanguages(int k)
     bench::registerResourceFolder(collection);
 }
 
-void switchLib(benchmark::State &state, int k)
+// A host's user interface: it looks 2,000 texts up again on every language change, as a
+// window re-translates its labels in changeEvent().
+class Retranslating : public QObject
+{
+public:
+    explicit Retranslating(bool on)
+    {
+        if (on)
+            QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange) {
+            for (int i = 0; i < 2000; ++i)
+                benchmark::DoNotOptimize(QCoreApplication::translate("Host", texts().at(i)));
+            ++events;
+        }
+        return false;
+    }
+    static const std::vector<QByteArray> &texts()
+    {
+        static const std::vector<QByteArray> all = [] {
+            std::vector<QByteArray> made;
+            for (int i = 0; i < 2000; ++i)
+                made.push_back("message " + QByteArray::number(i % 50));
+            return made;
+        }();
+        return all;
+    }
+    int events = 0;
+};
+
+void switchLib(benchmark::State &state, int k, bool ui)
 {
     registerTwoLanguages(k);
+    Retranslating receiver(ui);
     QCorvessa *lan = QCorvessa::self();
     lan->loadAllLanguage();
     const QString keys[] = { QStringLiteral("en"), QStringLiteral("ru") };
     lan->setCurrentLanguage(keys[0]);
     lan->setCurrentLanguage(keys[1]);
     int next = 0;
+    receiver.events = 0;
     for (auto _ : state) {
         lan->setCurrentLanguage(keys[next]);
         next ^= 1;
     }
+    if (ui)
+        state.counters["events_per_switch"] = double(receiver.events) / double(state.iterations());
 }
 
 // The bare sequence: record the key, set the default locale, remove and install the key's
 // translators, and rebuild the display-name map of the registry's keys.
-void switchBare(benchmark::State &state, int k)
+void switchBare(benchmark::State &state, int k, bool ui)
 {
     registerTwoLanguages(k);
     QCorvessa *lan = QCorvessa::self();
@@ -69,6 +107,7 @@ void switchBare(benchmark::State &state, int k)
     QString current;
     QMap<QString, QString> languageMap;
     int next = 0;
+    Retranslating receiver(ui);
     for (auto _ : state) {
         const QString key = keys[next].toLower();
         const auto found = registry.constFind(key);
@@ -88,6 +127,8 @@ void switchBare(benchmark::State &state, int k)
             languageMap.insert(names.value(*it), *it);
         next ^= 1;
     }
+    if (ui)
+        state.counters["events_per_switch"] = double(receiver.events) / double(state.iterations());
     benchmark::DoNotOptimize(languageMap);
 }
 
@@ -126,11 +167,18 @@ void hostLookup(benchmark::State &state, bool withCatalogue, bool hit)
 const bool registered = [] {
     for (int k : { 1, 10, 100 }) {
         const QByteArray n = QByteArray::number(k);
-        benchmark::RegisterBenchmark(("setCurrentLanguage/lib/" + n).constData(), switchLib, k)
+        benchmark::RegisterBenchmark(
+            ("setCurrentLanguage/lib/" + n).constData(), switchLib, k, false)
             ->UseRealTime();
-        benchmark::RegisterBenchmark(("setCurrentLanguage/bare/" + n).constData(), switchBare, k)
+        benchmark::RegisterBenchmark(
+            ("setCurrentLanguage/bare/" + n).constData(), switchBare, k, false)
             ->UseRealTime();
     }
+    // A switch with a user interface behind it that re-translates 2,000 texts on each change.
+    benchmark::RegisterBenchmark("setCurrentLanguage.withUi/lib/10", switchLib, 10, true)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("setCurrentLanguage.withUi/bare/10", switchBare, 10, true)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("hostLookup.hit/lib/cn", hostLookup, true, true);
     benchmark::RegisterBenchmark("hostLookup.hit/bare/cn", hostLookup, false, true);
     benchmark::RegisterBenchmark("hostLookup.miss/lib/cn", hostLookup, true, false);

@@ -135,6 +135,7 @@ const Goal goals[] = {
     { "binary.qtCatalogues/.*", "bytes", 1.2 },
     { "lookup.atTheBound/.*", "under", 1e6 },
     { "lookup.(disk|qtMeta).(hit|miss)/.*", "bare", 1.05 },
+    { "setCurrentLanguage.withUi/.*", "bare", 1.1 },
 };
 
 QString goalTable(const QMap<QString, QMap<QString, Measured>> &results)
