@@ -36,7 +36,10 @@ QString askDependencies(const Layout &layout,
 QString lookUp(const CatalogueNode &node, const char *context, const char *sourceText,
     const char *disambiguation, int n)
 {
-    const QString own = node.translator->translate(context, sourceText, disambiguation, n);
+    // Without a hash table Qt finds nothing in a catalogue's own messages.
+    const QString own = node.layout.hashes
+        ? node.translator->translate(context, sourceText, disambiguation, n)
+        : QString();
     if (!own.isNull() || node.dependencies.empty())
         return own;
     return askDependencies(node.layout, node.dependencies, context, sourceText, disambiguation, n);
@@ -71,7 +74,11 @@ TreeTranslator::~TreeTranslator()
 QString TreeTranslator::translate(
     const char *context, const char *sourceText, const char *disambiguation, int n) const
 {
-    const QString own = QTranslator::translate(context, sourceText, disambiguation, n);
+    // Without a hash table Qt finds nothing in the catalogue's own messages: a meta catalogue
+    // such as qt_ru.qm holds dependencies alone.
+    const QString own = m_layout.hashes
+        ? QTranslator::translate(context, sourceText, disambiguation, n)
+        : QString();
     if (!own.isNull() || m_dependencies.empty())
         return own;
     return askDependencies(m_layout, m_dependencies, context, sourceText, disambiguation, n);
