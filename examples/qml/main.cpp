@@ -18,6 +18,12 @@
 
 int main(int argc, char **argv)
 {
+#if QT_VERSION_MAJOR < 6
+    // Qt 5 draws Qt Quick offscreen only with the software renderer; without it the window
+    // aborts with "Failed to create OpenGL context".
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && !qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+#endif
     QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Corvessa"));
     QCoreApplication::setApplicationName(QStringLiteral("corvessa-qml"));
