@@ -36,10 +36,7 @@ qint64 lookupWork(const CheckedTree &tree)
     const std::function<qint64(int)> of = [&](int i) -> qint64 {
         if (work[size_t(i)] >= 0)
             return work[size_t(i)];
-        const QByteArray &bytes = tree.files.at(i).bytes;
-        qint64 total = 1
-            + layoutOf(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size())
-                  .longestHashRun;
+        qint64 total = 1 + tree.files.at(i).longestHashRun;
         for (int dependency : tree.files.at(i).dependencies)
             total += of(dependency);
         work[size_t(i)] = total;

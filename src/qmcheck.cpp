@@ -98,7 +98,7 @@ Q_ALWAYS_INLINE Step readRecord(const uchar *m, quint64 size, quint64 &pos)
 // landed in and walks that run. In a sorted table that reaches every entry but those of hash 0,
 // which no text has (a computed hash of 0 becomes 1); in an unsorted one the search may never
 // land in some runs. Qt never reads the message of an unreachable entry.
-std::vector<bool> reachableEntries(const Block &hashes)
+std::vector<bool> reachableEntries(const Block &hashes, quint32 *longestRun)
 {
     const quint32 count = hashes.size / 8;
     const auto hashAt = [&](quint32 i) { return readU32(hashes.data + 8 * quint64(i)); };
@@ -130,9 +130,15 @@ std::vector<bool> reachableEntries(const Block &hashes)
             reachable[i] = landed >= 0 && runStart[quint32(landed)] == runStart[i];
         }
     }
+    // And the most entries in a row that share one hash: what a lookup may walk.
+    quint32 run = 0;
+    *longestRun = 0;
     for (quint32 i = 0; i < count; ++i) {
-        if (hashAt(i) == 0)
+        const quint32 hash = hashAt(i);
+        if (hash == 0)
             reachable[i] = false;
+        run = i > 0 && hash == hashAt(i - 1) ? run + 1 : 1;
+        *longestRun = qMax(*longestRun, run);
     }
     return reachable;
 }
@@ -205,33 +211,20 @@ Q_NEVER_INLINE QString walkMarking(
     return QString();
 }
 
-// The most entries in a row, of a hash table of count entries, that share one hash.
-quint32 longestRun(const uchar *table, quint32 count)
+QString checkHashesAndMessages(const Block &hashes, const Block &messages, quint32 *run)
 {
-    quint32 longest = count ? 1 : 0;
-    quint32 run = 1;
-    for (quint32 i = 1; i < count; ++i) {
-        run = readU32(table + 8 * quint64(i)) == readU32(table + 8 * quint64(i - 1)) ? run + 1 : 1;
-        longest = qMax(longest, run);
-    }
-    return longest;
-}
-
-QString checkHashesAndMessages(const Block &hashes, const Block &messages)
-{
+    *run = 0;
     if (hashes.size % 8)
         return QStringLiteral("hash table length %1 is not a multiple of 8").arg(hashes.size);
     if (hashes.size == 0)
         return QString();
+    const std::vector<bool> reachable = reachableEntries(hashes, run);
     // A lookup walks every entry of its text's hash: a flood of one hash makes each lookup
     // take seconds.
-    const quint32 run = longestRun(hashes.data, hashes.size / 8);
-    if (run > quint32(maxHashRun))
+    if (*run > quint32(maxHashRun))
         return QStringLiteral("%1 hash entries share one hash, more than the %2 a lookup may walk")
-            .arg(run)
+            .arg(*run)
             .arg(maxHashRun);
-
-    const std::vector<bool> reachable = reachableEntries(hashes);
     const quint32 count = hashes.size / 8;
     for (quint32 i = 0; i < count; ++i) {
         if (!reachable[i])
@@ -369,7 +362,8 @@ QString TreeChecker::check(const QByteArray &bytes, const QString &identity, Che
     m_depthLimited = false;
     QString problem = visit(bytes, identity);
     if (problem.isEmpty() && tree && m_checked.constFind(identity)->dependencies.isEmpty()) {
-        tree->files = { { identity, bytes, {} } }; // the common case: a file on its own
+        // The common case: a file on its own.
+        tree->files = { { identity, bytes, {}, m_checked.constFind(identity)->longestHashRun } };
     } else if (problem.isEmpty() && tree) {
         // Every distinct file of the tree once, the root first, in the order Qt meets them.
         tree->files.clear();
@@ -379,7 +373,7 @@ QString TreeChecker::check(const QByteArray &bytes, const QString &identity, Che
         for (int i = 0; i < order.size(); ++i) {
             const QString current = order.at(i); // copies: order grows as it is walked
             const Checked checked = m_checked.value(current);
-            CheckedTree::File file { current, checked.bytes, {} };
+            CheckedTree::File file { current, checked.bytes, {}, checked.longestHashRun };
             for (const QString &dependency : checked.dependencies) {
                 auto found = index.constFind(dependency);
                 if (found == index.constEnd()) {
@@ -402,8 +396,8 @@ QString TreeChecker::visit(const QByteArray &bytes, const QString &identity)
     Checked checked;
     checked.bytes = bytes;
     QStringList names;
-    checked.problem = checkTranslationData(
-        reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), &names);
+    checked.problem = checkTranslationData(reinterpret_cast<const uchar *>(bytes.constData()),
+        bytes.size(), &names, &checked.longestHashRun);
     if (checked.problem.isEmpty() && !names.isEmpty())
         checked.problem = visitDependencies(identity, names, &checked);
     // A refusal for depth belongs to the path the file was met on, not to the file.
@@ -461,7 +455,6 @@ Layout layoutOf(const uchar *data, qint64 size)
             layout.contextsLength = quint32(length - 5);
         } else if (tag == Hashes) {
             layout.hashes = true;
-            layout.longestHashRun = longestRun(block + 5, quint32(length - 5) / 8);
         } else if (tag == Dependencies) {
             layout.dependencies = true;
         } else if (tag == NumerusRules) {
@@ -554,7 +547,8 @@ bool listsContext(const Layout &layout, const char *context)
     }
 }
 
-QString checkTranslationData(const uchar *data, qint64 size, QStringList *dependencies)
+QString checkTranslationData(
+    const uchar *data, qint64 size, QStringList *dependencies, quint32 *longestHashRun)
 {
     if (size < qint64(sizeof magic))
         return QStringLiteral("too short for a translation file (%1 bytes)").arg(size);
@@ -588,7 +582,10 @@ QString checkTranslationData(const uchar *data, qint64 size, QStringList *depend
         pos += 5 + quint64(length);
     }
 
-    QString problem = checkHashesAndMessages(blocks[Hashes], blocks[Messages]);
+    quint32 run = 0;
+    QString problem = checkHashesAndMessages(blocks[Hashes], blocks[Messages], &run);
+    if (longestHashRun)
+        *longestHashRun = run;
     if (problem.isEmpty() && blocks[Contexts].present)
         problem = checkContexts(blocks[Contexts]);
     if (problem.isEmpty())

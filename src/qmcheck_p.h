@@ -39,7 +39,10 @@ constexpr int maxDependencyNameLength = 1024;
 
 // Checks the bytes of one .qm file on their own. Returns an empty string when they are sound,
 // otherwise why not. The names of the catalogues it depends on are appended to dependencies.
-QString checkTranslationData(const uchar *data, qint64 size, QStringList *dependencies);
+// With longestHashRun, the most hash entries that share one hash (what a lookup may walk in
+// the file) is written there.
+QString checkTranslationData(
+    const uchar *data, qint64 size, QStringList *dependencies, quint32 *longestHashRun = nullptr);
 
 // Where the check of a tree gets the catalogues that a file names as its dependencies.
 class CatalogueSource
@@ -67,6 +70,7 @@ struct CheckedTree
         QString identity;
         QByteArray bytes; // as checked
         QList<int> dependencies; // indices into files
+        quint32 longestHashRun = 0; // the most hash entries that share one hash
     };
     QList<File> files;
 };
@@ -89,6 +93,7 @@ private:
         QString problem;
         int count = 1; // the translators Qt would make for the file and all below it
         QList<QString> dependencies; // identities, repeats kept
+        quint32 longestHashRun = 0;
     };
     struct Resolved
     {
@@ -116,8 +121,6 @@ struct Layout
     // How many plural forms the file's rules give a count: one rule a form but the last,
     // each after the first opened by 0xFF; one form without rules.
     int pluralForms = 1;
-    // The most hash entries that share one hash: what a lookup may walk in the file.
-    quint32 longestHashRun = 0;
 };
 Layout layoutOf(const uchar *data, qint64 size);
 

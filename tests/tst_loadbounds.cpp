@@ -116,13 +116,11 @@ private Q_SLOTS:
         QFETCH(int, run);
         const QByteArray bytes = hashRun(run);
         QStringList dependencies;
-        QTEST(corvessa::checkTranslationData(
-                  reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), &dependencies),
+        quint32 longest = 0;
+        QTEST(corvessa::checkTranslationData(reinterpret_cast<const uchar *>(bytes.constData()),
+                  bytes.size(), &dependencies, &longest),
             "problem");
-        QCOMPARE(
-            corvessa::layoutOf(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size())
-                .longestHashRun,
-            quint32(run));
+        QCOMPARE(longest, quint32(run));
     }
 
     // A dependency's name is cut at '_' and '.' as Qt cuts it, so many times at most, and the
