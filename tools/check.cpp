@@ -234,8 +234,8 @@ public:
         lines += found;
     }
 
-    // One file, as a scan of its directory meets it. A special file or a directory given as
-    // a file is refused: the library never reads it.
+    // One file, as a scan of its directory meets it. A device, a FIFO or a socket given as a
+    // file is refused: the library never reads it.
     void file(const QString &given, const QFileInfo &info)
     {
         const QString name = info.fileName();

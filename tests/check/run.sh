@@ -58,7 +58,7 @@ expect 0 timed-json.txt --json timed
 expect 0 odd.txt odd
 expect 0 odd-json.txt --json odd
 expect 1 mixed-json.txt --json --lang ru mixed nothere
-expect 1 special.txt odd/fifo_ru.qm /dev/zero
+expect 1 not-regular.txt odd/fifo_ru.qm /dev/zero
 expect 0 coverage.txt --coverage shop_en.ts shop_pt_BR.ts shop_ru_RU.ts shop_zh_CN.ts
 expect 0 coverage-json.txt --coverage --json shop_ru_RU.ts shop_zh_CN.ts
 expect 1 coverage-unreadable.txt --coverage shop_ru_RU.ts nothere.ts
