@@ -4,8 +4,6 @@
 
 #include "qmcheck_p.h"
 
-#include <algorithm>
-
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 
@@ -457,8 +455,6 @@ Layout layoutOf(const uchar *data, qint64 size)
             layout.hashes = true;
         } else if (tag == Dependencies) {
             layout.dependencies = true;
-        } else if (tag == NumerusRules) {
-            layout.pluralForms = int(std::count(block + 5, block + length, uchar(0xFF))) + 2;
         }
     });
     return layout;

@@ -118,9 +118,6 @@ struct Layout
     quint32 contextsLength = 0;
     bool hashes = false;
     bool dependencies = false;
-    // How many plural forms the file's rules give a count: one rule a form but the last,
-    // each after the first opened by 0xFF; one form without rules.
-    int pluralForms = 1;
 };
 Layout layoutOf(const uchar *data, qint64 size);
 

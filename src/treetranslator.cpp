@@ -54,21 +54,10 @@ Layout layoutOf(const QByteArray &bytes)
 
 TreeTranslator::TreeTranslator(const PlannedCatalogue &catalogue, const QString &directory,
     std::vector<QSharedPointer<const CatalogueNode>> dependencies)
-    : QTranslator(nullptr)
-    , m_bytes(catalogue.bytes)
-    , m_mapping(catalogue.mapping)
+    : CheckedTranslator(catalogue, directory)
     , m_layout(layoutOf(catalogue.bytes))
     , m_dependencies(std::move(dependencies))
 {
-    m_loaded
-        = load(reinterpret_cast<const uchar *>(m_bytes.constData()), m_bytes.size(), directory);
-}
-
-// Leaves the application before the bytes go, so that no lookup can reach them after.
-TreeTranslator::~TreeTranslator()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::removeTranslator(this);
 }
 
 QString TreeTranslator::translate(
@@ -91,21 +80,6 @@ bool TreeTranslator::isEmpty() const
     return m_dependencies.empty() && QTranslator::isEmpty();
 }
 
-void LedgerCharge::charge(const ProcessLedger &amount)
-{
-    ProcessLedger &ledger = processLedger();
-    ledger.heldBytes += amount.heldBytes - m_amount.heldBytes;
-    ledger.lookupWork += amount.lookupWork - m_amount.lookupWork;
-    m_amount = amount;
-}
-
-LedgerCharge::~LedgerCharge()
-{
-    ProcessLedger &ledger = processLedger();
-    ledger.heldBytes -= m_amount.heldBytes;
-    ledger.lookupWork -= m_amount.lookupWork;
-}
-
 CheckedTranslator::CheckedTranslator(const PlannedCatalogue &catalogue, const QString &directory)
     : QTranslator(nullptr)
     , m_bytes(catalogue.bytes)
@@ -115,11 +89,24 @@ CheckedTranslator::CheckedTranslator(const PlannedCatalogue &catalogue, const QS
         = load(reinterpret_cast<const uchar *>(m_bytes.constData()), m_bytes.size(), directory);
 }
 
-// Leaves the application before the bytes go, so that no lookup can reach them after.
+// Leaves the application before the bytes go, so that no lookup can reach them after, and
+// gives its charge back.
 CheckedTranslator::~CheckedTranslator()
 {
     if (QCoreApplication::instance())
         QCoreApplication::removeTranslator(this);
+    ProcessLedger &ledger = processLedger();
+    ledger.heldBytes -= m_charge.heldBytes;
+    ledger.lookupWork -= m_charge.lookupWork;
+}
+
+void CheckedTranslator::charge(const ProcessLedger &amount)
+{
+    ProcessLedger &ledger = processLedger();
+    ledger.heldBytes += amount.heldBytes;
+    ledger.lookupWork += amount.lookupWork;
+    m_charge.heldBytes += amount.heldBytes;
+    m_charge.lookupWork += amount.lookupWork;
 }
 
 PlanTranslators::PlanTranslators(const LoadPlan &plan)

@@ -26,55 +26,9 @@ struct CatalogueNode
     std::vector<QSharedPointer<const CatalogueNode>> dependencies;
 };
 
-// A translator's part of the process's ledger (processLedger()): added when it is charged,
-// taken back when the translator goes.
-class LedgerCharge
-{
-public:
-    LedgerCharge() = default;
-    ~LedgerCharge();
-    Q_DISABLE_COPY(LedgerCharge)
-    void charge(const ProcessLedger &amount);
-
-private:
-    ProcessLedger m_amount;
-};
-
-// A translator of a checked catalogue and the tree below it. Qt reads the catalogue's bytes,
-// kept here, and this translator asks the catalogues of its dependencies itself, each loaded
-// from bytes that were checked: Qt would open them by their paths, after the check. What a
-// host observes is what QTranslator::load(name, directory) gives: the same translations,
-// language(), isEmpty() and so the same language change when it is installed. Its filePath()
-// is empty.
-class TreeTranslator : public QTranslator
-{
-public:
-    TreeTranslator(const PlannedCatalogue &catalogue, const QString &directory,
-        std::vector<QSharedPointer<const CatalogueNode>> dependencies);
-    ~TreeTranslator() override;
-    Q_DISABLE_COPY(TreeTranslator)
-
-    // Whether Qt loaded the catalogue's bytes.
-    bool isLoaded() const { return m_loaded; }
-
-    QString translate(const char *context, const char *sourceText,
-        const char *disambiguation = nullptr, int n = -1) const override;
-    bool isEmpty() const override;
-
-    // What this translator holds and costs, to the process's ledger while it lives.
-    void charge(const ProcessLedger &amount) { m_charge.charge(amount); }
-
-private:
-    LedgerCharge m_charge;
-    const QByteArray m_bytes;
-    const QSharedPointer<const FileMapping> m_mapping;
-    const Layout m_layout;
-    const std::vector<QSharedPointer<const CatalogueNode>> m_dependencies;
-    bool m_loaded = false;
-};
-
-// A translator of a checked catalogue without dependencies: Qt reads its bytes, kept here, and
-// answers every lookup itself, with nothing of the library's in between.
+// A translator of a checked catalogue: Qt reads its bytes, kept here. On its own, for a
+// catalogue without dependencies, Qt answers every lookup itself, with nothing of the
+// library's in between. While it lives it holds its part of the process's ledger.
 class CheckedTranslator : public QTranslator
 {
 public:
@@ -84,14 +38,35 @@ public:
 
     // Whether Qt loaded the catalogue's bytes.
     bool isLoaded() const { return m_loaded; }
-    // What this translator holds and costs, to the process's ledger while it lives.
-    void charge(const ProcessLedger &amount) { m_charge.charge(amount); }
+    // Adds what this translator holds and costs to processLedger(), until it goes.
+    void charge(const ProcessLedger &amount);
 
 private:
-    LedgerCharge m_charge;
     const QByteArray m_bytes;
     const QSharedPointer<const FileMapping> m_mapping;
+    ProcessLedger m_charge;
     bool m_loaded = false;
+};
+
+// A translator of a checked catalogue and the tree below it, which it asks itself, each
+// catalogue loaded from bytes that were checked: Qt would open them by their paths, after the
+// check. What a host observes is what QTranslator::load(name, directory) gives: the same
+// translations, language(), isEmpty() and so the same language change when it is installed.
+// Its filePath() is empty.
+class TreeTranslator : public CheckedTranslator
+{
+public:
+    TreeTranslator(const PlannedCatalogue &catalogue, const QString &directory,
+        std::vector<QSharedPointer<const CatalogueNode>> dependencies);
+    Q_DISABLE_COPY(TreeTranslator)
+
+    QString translate(const char *context, const char *sourceText,
+        const char *disambiguation = nullptr, int n = -1) const override;
+    bool isEmpty() const override;
+
+private:
+    const Layout m_layout;
+    const std::vector<QSharedPointer<const CatalogueNode>> m_dependencies;
 };
 
 // The translators of a plan, each distinct file's catalogue made once for all of them.

@@ -140,8 +140,6 @@ Catalogue read(const QString &path, QString *error)
             if (message.type != QLatin1String("obsolete")
                 && message.type != QLatin1String("vanished"))
                 catalogue.messages.append(message);
-            else
-                catalogue.obsolete.append(message);
         }
     }
     if (xml.hasError())

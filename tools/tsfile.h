@@ -31,7 +31,6 @@ struct Catalogue
     QString language;
     QString sourceLanguage;
     QList<Message> messages; // in file order, obsolete ones left out
-    QList<Message> obsolete; // kept to be written back, as lrelease reads them too
 };
 
 // The key of a message within a set: its context, source and disambiguation.
