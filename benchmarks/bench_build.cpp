@@ -20,15 +20,6 @@
 
 namespace {
 
-QString qtTranslationsDir()
-{
-#if QT_VERSION_MAJOR >= 6
-    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-#else
-    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
-#endif
-}
-
 bool run(const QString &program, const QStringList &args, const QString &dir = QString())
 {
     QProcess process;
@@ -52,7 +43,7 @@ QString languageSet()
     if (made)
         return dir.path();
     made = true;
-    const QString qt = qtTranslationsDir();
+    const QString qt = qtTranslationsPath();
     QList<QPair<QString, QString>> languages; // locale, Qt's file it takes
     for (const QString &file : QDir(qt).entryList({ QStringLiteral("qtbase_*.qm") }, QDir::Files)) {
         const QString locale = file.mid(7, file.size() - 10);
@@ -181,7 +172,7 @@ void qtCatalogueBytes(benchmark::State &state)
         for (const QFileInfo &file :
             QDir(qt).entryInfoList({ QStringLiteral("qtbase_*.qm") }, QDir::Files)) {
             if (file.fileName() != QLatin1String("qtbase_source.qm"))
-                own += QFileInfo(qtTranslationsDir() + QLatin1Char('/') + file.fileName()).size();
+                own += QFileInfo(qtTranslationsPath() + QLatin1Char('/') + file.fileName()).size();
         }
     }
     for (auto _ : state)

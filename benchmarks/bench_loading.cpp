@@ -16,6 +16,7 @@
 #include "fileaccess_p.h"
 #include "qmcheck_p.h"
 #include "qmchecks.h"
+#include "testsupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,15 +93,6 @@ QString diskFiles(int count, int junk = 0)
 }
 
 // Qt's own catalogues as Debian installs them: real files, real sizes.
-QString qtTranslations()
-{
-#if QT_VERSION_MAJOR >= 6
-    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-#else
-    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
-#endif
-}
-
 // The bare calls: list the directory as the library's interface says, ...
 QFileInfoList listTranslations(const QString &path, QString *absolutePath, QDir::SortFlags sort)
 {
@@ -418,7 +410,7 @@ void realCatalogues(benchmark::State &state, bool completed)
     } else {
         add(QStringLiteral(CORVESSA_BENCH_PLAIN "/qm"),
             QDir(QStringLiteral(CORVESSA_BENCH_PLAIN "/qm")).entryList(qm));
-        add(qtTranslations(),
+        add(qtTranslationsPath(),
             { QStringLiteral("qtbase_zh_CN.qm"), QStringLiteral("qtbase_ru.qm"),
                 QStringLiteral("qtbase_pt_BR.qm"), QStringLiteral("qtbase_de.qm") });
     }
@@ -473,7 +465,7 @@ const bool registered = [] {
             ->UseRealTime();
     }
     const auto debian = [](benchmark::State &state, Side side) {
-        const QString dir = qtTranslations();
+        const QString dir = qtTranslationsPath();
         if (!QFileInfo::exists(dir + QStringLiteral("/qtbase_ru.qm"))) {
             state.SkipWithError("Qt's translations are not installed");
             return;

@@ -35,15 +35,6 @@ QString catalogues(int n)
     return dir.path();
 }
 
-QString qtTranslationsDir()
-{
-#if QT_VERSION_MAJOR >= 6
-    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-#else
-    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
-#endif
-}
-
 // The library's translators of every file of dir whose name contains suffix, installed, or
 // plain QTranslator's of the same files; both removed when the benchmark ends.
 struct Installed
@@ -90,7 +81,7 @@ void lookup(benchmark::State &state, bool library, int n, bool hit)
 // them itself, Qt's asks its own sub-translators.
 void metaLookup(benchmark::State &state, bool library, bool hit)
 {
-    const QString dir = qtTranslationsDir();
+    const QString dir = qtTranslationsPath();
     if (!QFile::exists(dir + QStringLiteral("/qt_ru.qm"))) {
         state.SkipWithError("Qt's translations are not installed");
         return;

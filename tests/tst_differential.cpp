@@ -275,7 +275,7 @@ private Q_SLOTS:
     // Every catalogue of the Qt being built against, meta catalogues with their dependencies.
     void qtCatalogues()
     {
-        const QString dir = shipped::qtTranslationsPath();
+        const QString dir = qtTranslationsPath();
         const QStringList names = QDir(dir).entryList({ QStringLiteral("*.qm") }, QDir::Files);
         if (names.isEmpty())
             QSKIP("Qt's translations (qttranslations5-l10n or qt6-translations-l10n) are not "

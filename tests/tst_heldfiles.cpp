@@ -32,13 +32,6 @@ bool own(const QString &path, uid_t owner, mode_t mode)
 
 // In the child: loads each directory for ru and prints the files of root it maps, the text
 // that answers Fixture/whoami, and the descriptors the loads left open.
-int openDescriptors()
-{
-    return int(QDir(QStringLiteral("/proc/self/fd"))
-                   .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
-                   .size());
-}
-
 int loadAndPrintMappings(const QString &root)
 {
     QCorvessa *lan = QCorvessa::self();

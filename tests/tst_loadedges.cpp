@@ -26,13 +26,6 @@ QString reasonOf(const corvessa::LoadPlan &plan, const QString &name)
     return QStringLiteral("not listed");
 }
 
-int openDescriptors()
-{
-    return int(QDir(QStringLiteral("/proc/self/fd"))
-                   .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
-                   .size());
-}
-
 } // namespace
 
 class tst_LoadEdges : public QObject

@@ -6,6 +6,8 @@
 #ifndef CORVESSA_SHIPPEDTEXTS_H
 #define CORVESSA_SHIPPEDTEXTS_H
 
+#include "testsupport.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QLibraryInfo>
@@ -167,15 +169,6 @@ private:
     bool m_loaded = false;
 };
 
-inline QString qtTranslationsPath()
-{
-#if QT_VERSION_MAJOR >= 6
-    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-#else
-    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
-#endif
-}
-
 // A host's language: its .ts file and the locale of Qt's qtbase catalogue (none for English).
 struct Language
 {
@@ -204,7 +197,7 @@ public:
             }
             const QString qt = language.qtLocale.isEmpty()
                 ? QString()
-                : qtTranslationsPath() + QStringLiteral("/qtbase_%1.qm").arg(language.qtLocale);
+                : ::qtTranslationsPath() + QStringLiteral("/qtbase_%1.qm").arg(language.qtLocale);
             m_qt[language.key].reset(new QtCatalogue(qt));
             if (!qt.isEmpty() && !m_qt[language.key]->loaded())
                 return qt;

@@ -10,8 +10,10 @@
 #include <qcorvessa.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QEvent>
 #include <QtCore/QFile>
+#include <QtCore/QLibraryInfo>
 #include <QtCore/QResource>
 #include <QtCore/QStringList>
 #include <QtCore/QTranslator>
@@ -94,6 +96,24 @@ private:
     static inline DebugRecorder *s_current = nullptr;
     QtMessageHandler m_previous = nullptr;
 };
+
+// Where the Qt being run keeps its own catalogues.
+inline QString qtTranslationsPath()
+{
+#if QT_VERSION_MAJOR >= 6
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#else
+    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
+}
+
+// The file descriptors the process has open.
+inline int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd"))
+                   .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                   .size());
+}
 
 // Registers one of the fixture resource collections built by the tests' CMakeLists.
 inline bool registerFixture(const char *name)
