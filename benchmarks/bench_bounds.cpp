@@ -22,12 +22,7 @@ void lookupAtTheBound(benchmark::State &state)
     static QTemporaryDir dir;
     static int installed = -1;
     if (installed < 0) {
-        const QByteArray messages = record(3, utf16(QStringLiteral("Открыть"))) + record(6, "Open")
-            + record(7, "Files") + char(1);
-        QByteArray table;
-        for (int i = 0; i < corvessa::maxHashRun; ++i)
-            table += u32(elfHash("Open")) + u32(0);
-        const QByteArray bytes = file({ block(0x42, table), block(0x69, messages) });
+        const QByteArray bytes = hashRun(corvessa::maxHashRun);
         const int fit = int(corvessa::maxLookupWork / (corvessa::maxHashRun + 1));
         for (int i = 0; i < fit + 10; ++i)
             writeFile(dir.filePath(QStringLiteral("f%1_ru.qm").arg(i)), bytes);

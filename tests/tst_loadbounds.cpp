@@ -22,17 +22,6 @@ using namespace qmbytes;
 
 namespace {
 
-// A sound catalogue of one message whose hash table has run entries of one hash.
-QByteArray hashRun(int run)
-{
-    const QByteArray messages = record(3, utf16(QStringLiteral("Открыть"))) + record(6, "Open")
-        + record(7, "Files") + char(1);
-    QByteArray table;
-    for (int i = 0; i < run; ++i)
-        table += u32(elfHash("Open")) + u32(0);
-    return file({ block(0x42, table), block(0x69, messages) });
-}
-
 struct Verdicts
 {
     int installed = 0;

@@ -93,6 +93,19 @@ inline QByteArray minimal()
         block(0x69, message("C", "x", QStringLiteral("X"))) });
 }
 
+// A sound catalogue of one message, "Files" / "Open" -> "Открыть", whose hash table has run
+// entries of the hash of "Open", all pointing at it: a lookup of "Open" in another context
+// walks every one of them and finds nothing.
+inline QByteArray hashRun(int run)
+{
+    const QByteArray messages = record(3, utf16(QStringLiteral("Открыть"))) + record(6, "Open")
+        + record(7, "Files") + char(1);
+    QByteArray table;
+    for (int i = 0; i < run; ++i)
+        table += u32(elfHash("Open")) + u32(0);
+    return file({ block(0x42, table), block(0x69, messages) });
+}
+
 // Looks up, through every installed translator, every kind of message a catalogue may hold
 // and some it does not: a damaged catalogue that reads out of bounds or loops shows up here.
 inline void lookUpEverything()
