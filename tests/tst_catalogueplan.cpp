@@ -5,6 +5,7 @@
 // closest catalogue. Every name planned is one the library files under the key planned.
 
 #include "testsupport.h"
+#include "tsplan.h"
 
 #include <languagetable_p.h>
 
@@ -12,48 +13,6 @@
 #include <QtCore/QTemporaryDir>
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QStringList lines; // stdout, one catalogue a line
-    QString said; // stderr: the summary, or why the plan fails
-};
-
-// Writes each name as an empty .ts file (of source language sourceLanguage when given) and
-// runs the plan, with a Qt translations directory holding qtbase_<locale>.qm for qtLocales.
-Run plan(const QStringList &names, const QString &sourceLanguage = QString(),
-    const QStringList &qtLocales = {})
-{
-    Run run;
-    QTemporaryDir dir;
-    QStringList args { QStringLiteral("--plan") };
-    if (!qtLocales.isEmpty()) {
-        QDir().mkpath(dir.filePath(QStringLiteral("qt")));
-        for (const QString &locale : qtLocales)
-            writeFile(dir.filePath(QStringLiteral("qt/qtbase_%1.qm").arg(locale)), QByteArray());
-        args << QStringLiteral("--qt-translations") << dir.filePath(QStringLiteral("qt"))
-             << QStringLiteral("--qt-catalogue") << QStringLiteral("qtbase");
-    }
-    const QByteArray attribute = sourceLanguage.isEmpty()
-        ? QByteArray()
-        : " sourcelanguage=\"" + sourceLanguage.toUtf8() + '"';
-    for (const QString &name : names) {
-        const QString path = dir.filePath(name);
-        QDir().mkpath(QFileInfo(path).path());
-        writeFile(path, "<TS version=\"2.1\"" + attribute + "/>\n");
-        args.append(path);
-    }
-    QProcess tool;
-    tool.start(QStringLiteral(CORVESSA_TSCOMPLETE), args);
-    if (!tool.waitForFinished())
-        return run;
-    run.exitCode = tool.exitCode();
-    run.lines = QString::fromUtf8(tool.readAllStandardOutput())
-                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    run.said = QString::fromUtf8(tool.readAllStandardError()).trimmed();
-    return run;
-}
 
 QStringList sorted(QStringList list)
 {
@@ -154,7 +113,7 @@ private Q_SLOTS:
         QFETCH(QStringList, names);
         QFETCH(QString, sourceLanguage);
         QFETCH(QStringList, expected);
-        const Run run = plan(names, sourceLanguage);
+        const PlanRun run = plan(names, sourceLanguage);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(sorted(run.lines), sorted(expected));
         // loadAllLanguage() files every planned name under the planned key.
@@ -196,7 +155,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(QString, expected);
-        const Run run = plan(
+        const PlanRun run = plan(
             { name }, QString(), { "de", "pt_BR", "zh_CN", "zh_TW", "ru", "sr", "en", "fr_CA" });
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.lines.contains(expected), qPrintable(run.lines.join(QLatin1Char('\n'))));
@@ -221,7 +180,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, names);
         QFETCH(QStringList, said);
-        const Run run = plan(names);
+        const PlanRun run = plan(names);
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.lines.isEmpty());
         QVERIFY2(
@@ -270,10 +229,10 @@ private Q_SLOTS:
     // What the host gets beyond the five is said once, and nothing when there is nothing.
     void summary()
     {
-        const Run five = plan({ "app_en.ts", "app_ru_RU.ts", "app_zh_CN.ts" });
+        const PlanRun five = plan({ "app_en.ts", "app_ru_RU.ts", "app_zh_CN.ts" });
         QCOMPARE(five.exitCode, 0);
         QCOMPARE(five.said, QString());
-        const Run more
+        const PlanRun more
             = plan({ "app_ru.ts", "app_de_DE.ts", "app_sr@latin.ts" }, QString(), { "de", "ru" });
         QCOMPARE(more.said,
             QStringLiteral("keys outside the library's five, which setCurrentLanguage() "

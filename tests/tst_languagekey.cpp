@@ -5,36 +5,23 @@
 // library.
 
 #include "testsupport.h"
+#include "tsplan.h"
 
 #include <languagetable_p.h>
 
 #include <QtCore/QLocale>
 #include <QtCore/QProcess>
-#include <QtCore/QTemporaryDir>
 
 #include <cstdio>
 
 namespace {
 
-// The translations tool's plan of .ts files with these names, in a scratch directory: one
-// "FILE -> KEY -> RESOURCE.qm" line a catalogue.
+// The translations tool's plan of .ts files with these names: one "FILE -> KEY -> RESOURCE.qm"
+// line a catalogue, or none when the plan fails.
 QStringList planOf(const QStringList &names)
 {
-    QTemporaryDir dir;
-    QStringList paths;
-    for (const QString &name : names) {
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write("<TS version=\"2.1\"/>\n") < 0)
-            return {};
-        paths.append(file.fileName());
-    }
-    QProcess tool;
-    tool.start(
-        QStringLiteral(CORVESSA_TSCOMPLETE), QStringList { QStringLiteral("--plan") } + paths);
-    if (!tool.waitForFinished() || tool.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(tool.readAllStandardOutput())
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const PlanRun run = plan(names);
+    return run.exitCode == 0 ? run.lines : QStringList();
 }
 
 } // namespace
