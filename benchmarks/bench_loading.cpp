@@ -365,7 +365,9 @@ void listing(benchmark::State &state, bool lib, int count, const char *zone)
     useTimeZone(zone);
     for (auto _ : state) {
         if (lib) {
-            benchmark::DoNotOptimize(corvessa::LoadFiles(dir).list(QStringLiteral("ru"), false));
+            corvessa::CatalogueGraph graph;
+            benchmark::DoNotOptimize(
+                corvessa::CatalogueReader(dir, graph).list(QStringLiteral("ru"), false));
         } else {
             benchmark::DoNotOptimize(QDir(dir).entryInfoList(QStringList(QStringLiteral("*.qm")),
                 QDir::Files | QDir::NoDotAndDotDot, QDir::Time));

@@ -40,11 +40,9 @@ void QCorvessa::setCurrentLanguage(QString lan)
     // getLanByLanShortForm(key) gives, without the call's copies.
     if (!m_languageMap.isEmpty())
         return;
-    static const QString emptyKey = QString::fromLatin1(corvessa::emptyKeyLanguage.key);
     const QString notFound = QStringLiteral("");
     for (auto key = m_translatorMap.keyBegin(); key != m_translatorMap.keyEnd(); ++key) {
-        const tagLanTypeInfo *row
-            = corvessa::findByKey(m_sTypeInfoMap, key->isEmpty() ? emptyKey : *key);
+        const tagLanTypeInfo *row = corvessa::findShownByKey(m_sTypeInfoMap, *key);
         m_languageMap.insert(row ? row->displayName : notFound, *key);
     }
 }
@@ -60,11 +58,9 @@ void QCorvessa::initLocaleLan(const QString &lan)
     // The locales are made once: finding a locale's data costs far more than setting it as the
     // default.
     const auto make = [](const corvessa::LanguageRow &row) {
-        return LocaleRow { QString::fromLatin1(row.key), QLocale(row.language, row.country) };
+        return LocaleRow { corvessa::keyOf(row), QLocale(row.language, row.country) };
     };
-    using corvessa::languageRows;
-    static const LocaleRow locales[] = { make(languageRows[0]), make(languageRows[1]),
-        make(languageRows[2]), make(languageRows[3]), make(languageRows[4]) };
+    static const auto locales = corvessa::madeOfRows(make);
     for (const LocaleRow &row : locales) {
         if (lan == row.key) {
             QLocale::setDefault(row.locale);

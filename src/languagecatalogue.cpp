@@ -26,14 +26,9 @@ void QCorvessa::initLan()
             QString::fromLatin1(row.suffix), QObject::tr(row.displayNameSource),
             QString::fromLatin1(row.englishName) };
     };
-    using corvessa::languageRows;
-    static tagLanTypeInfo table[] = { build(languageRows[0]), build(languageRows[1]),
-        build(languageRows[2]), build(languageRows[3]), build(languageRows[4]) };
-    static_assert(sizeof table / sizeof *table == sizeof languageRows / sizeof *languageRows,
-        "one record per row");
-
-    for (tagLanTypeInfo &row : table)
-        m_sTypeInfoMap.insert(row.shortForm.toLower(), &row);
+    static auto table = corvessa::madeOfRows(build);
+    for (size_t i = 0; i < table.size(); ++i)
+        m_sTypeInfoMap.insert(corvessa::keyOf(corvessa::languageRows[i]), &table[i]);
 }
 
 namespace {
@@ -67,9 +62,7 @@ QString QCorvessa::getCurrentSuffixByLan(QString lan)
 // which is why a registry key of "" shows as Simplified Chinese in the language map.
 QString QCorvessa::getLanByLanShortForm(QString lan)
 {
-    if (lan.isEmpty())
-        lan = QString::fromLatin1(corvessa::emptyKeyLanguage.shortForm);
-    const tagLanTypeInfo *row = corvessa::findByKey(m_sTypeInfoMap, lan);
+    const tagLanTypeInfo *row = corvessa::findShownByKey(m_sTypeInfoMap, lan);
     return row ? row->displayName : notFound();
 }
 

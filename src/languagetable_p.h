@@ -11,13 +11,15 @@
 #include <QtCore/QMap>
 #include <QtCore/QString>
 
+#include <array>
+#include <utility>
+
 namespace corvessa {
 
 struct LanguageRow
 {
     LanguageType_E type;
     const char *shortForm; // as the table stores it; lower-cased, the language key
-    const char *key;
     const char *suffix; // the tail of the language's translation file names
     const char *displayNameSource; // translated once, in the context "QObject"
     const char *englishName;
@@ -30,18 +32,55 @@ struct LanguageRow
 // Indexed by LanguageType_E. Walks over the languages go in the order of the keys (cn, en, pt,
 // ru, tw), the index's order, not in this one.
 inline constexpr LanguageRow languageRows[] = {
-    { LAN_CHINESE_SIMPLIFIED, "CN", "cn", "zh_CN", "STR_CHINESE_SIMPLIFIED", "Chinese",
-        QLocale::Chinese, QLocale::China },
-    { LAN_ENGLISH, "en", "en", "en", "STR_ENGLISH", "English", QLocale::English,
-        QLocale::UnitedStates },
-    { LAN_CHINESE_TRADITIONAL, "TW", "tw", "zh_TW", "STR_CHINESE_TRADITIONAL", "Taiwanese",
+    { LAN_CHINESE_SIMPLIFIED, "CN", "zh_CN", "STR_CHINESE_SIMPLIFIED", "Chinese", QLocale::Chinese,
+        QLocale::China },
+    { LAN_ENGLISH, "en", "en", "STR_ENGLISH", "English", QLocale::English, QLocale::UnitedStates },
+    { LAN_CHINESE_TRADITIONAL, "TW", "zh_TW", "STR_CHINESE_TRADITIONAL", "Taiwanese",
         QLocale::Chinese, QLocale::Taiwan },
-    { LAN_RUSSIAN, "ru", "ru", "ru", "STR_RUSSIAN", "Russian", QLocale::Russian,
+    { LAN_RUSSIAN, "ru", "ru", "STR_RUSSIAN", "Russian", QLocale::Russian,
         QLocale::RussianFederation },
-    { LAN_PORTUGUESE, "pt", "pt", "pt", "STR_PORTUGUESE", "Portuguese", QLocale::Portuguese,
+    { LAN_PORTUGUESE, "pt", "pt", "STR_PORTUGUESE", "Portuguese", QLocale::Portuguese,
         QLocale::Brazil },
 };
 static_assert(sizeof languageRows / sizeof *languageRows == LAN_NONE, "one row per language");
+static_assert(languageRows[LAN_CHINESE_SIMPLIFIED].type == LAN_CHINESE_SIMPLIFIED
+        && languageRows[LAN_ENGLISH].type == LAN_ENGLISH
+        && languageRows[LAN_CHINESE_TRADITIONAL].type == LAN_CHINESE_TRADITIONAL
+        && languageRows[LAN_RUSSIAN].type == LAN_RUSSIAN
+        && languageRows[LAN_PORTUGUESE].type == LAN_PORTUGUESE,
+    "indexed by LanguageType_E");
+
+constexpr int languageCount = int(sizeof languageRows / sizeof *languageRows);
+
+// The language key of a row: its short form, lower-cased.
+inline QString keyOf(const LanguageRow &row)
+{
+    return QString::fromLatin1(row.shortForm).toLower();
+}
+
+// The row whose language key is key, or null.
+inline const LanguageRow *rowOfKey(const QString &key)
+{
+    for (const LanguageRow &row : languageRows) {
+        if (key == keyOf(row))
+            return &row;
+    }
+    return nullptr;
+}
+
+namespace detail {
+template <typename Make, std::size_t... Row> auto madeOfRows(Make make, std::index_sequence<Row...>)
+{
+    return std::array<decltype(make(languageRows[0])), sizeof...(Row)> { make(
+        languageRows[Row])... };
+}
+} // namespace detail
+
+// make(row) of each row, in the table's order: the records that are built of the table once.
+template <typename Make> auto madeOfRows(Make make)
+{
+    return detail::madeOfRows(make, std::make_index_sequence<size_t(languageCount)>());
+}
 
 // An empty key stands for Simplified Chinese where a lookup has that default: a registry key of
 // "" (a file app_.qm) shows under Simplified Chinese's display name in the language map.
@@ -133,6 +172,15 @@ inline const tagLanTypeInfo *findByKey(
             return flat.entries[e].row;
     }
     return nullptr;
+}
+
+// The record of a key as the language map shows it: the empty key stands for Simplified
+// Chinese.
+inline const tagLanTypeInfo *findShownByKey(
+    const QMap<QString, tagLanTypeInfo *> &index, const QString &key)
+{
+    static const QString emptyKey = keyOf(emptyKeyLanguage);
+    return findByKey(index, key.isEmpty() ? emptyKey : key);
 }
 
 } // namespace corvessa

@@ -7,22 +7,17 @@
 #include <QtCore/QMutexLocker>
 #include <QtCore/QTranslator>
 
+#include <atomic>
+
 QCorvessa *QCorvessa::m_self = nullptr;
 QMutex QCorvessa::m_mutex;
 
 namespace {
 
-// m_self is read without the lock on the fast path of self(), so every access is atomic: a
-// thread that sees the pointer also sees the finished constructor's writes.
-QCorvessa *loadInstance(QCorvessa *const *slot)
-{
-    return __atomic_load_n(slot, __ATOMIC_ACQUIRE);
-}
-
-void storeInstance(QCorvessa **slot, QCorvessa *value)
-{
-    __atomic_store_n(slot, value, __ATOMIC_RELEASE);
-}
+// The instance as self()'s fast path reads it, without the lock: a thread that sees the
+// pointer also sees the finished constructor's writes. m_self, part of the class's ABI, is
+// written beside it under the lock and read under the lock only.
+std::atomic<QCorvessa *> published { nullptr };
 
 } // namespace
 
@@ -33,15 +28,15 @@ void storeInstance(QCorvessa **slot, QCorvessa *value)
  */
 QCorvessa *QCorvessa::self()
 {
-    if (QCorvessa *instance = loadInstance(&m_self))
+    if (QCorvessa *instance = published.load(std::memory_order_acquire))
         return instance;
 
     QMutexLocker locker(&m_mutex);
-    // Atomic under the lock too: a thread that finds another's instance here synchronizes
-    // with the store that published it, whatever the lock's own implementation shows.
-    if (!loadInstance(&m_self))
-        storeInstance(&m_self, new QCorvessa(nullptr));
-    return loadInstance(&m_self);
+    if (!m_self) {
+        m_self = new QCorvessa(nullptr);
+        published.store(m_self, std::memory_order_release);
+    }
+    return m_self;
 }
 
 QCorvessa::QCorvessa(QObject *parent)
@@ -67,8 +62,10 @@ QCorvessa::QCorvessa(QObject *parent)
 QCorvessa::~QCorvessa()
 {
     QMutexLocker locker(&m_mutex);
-    if (loadInstance(&m_self) == this)
-        storeInstance(&m_self, nullptr);
+    if (m_self == this) {
+        m_self = nullptr;
+        published.store(nullptr, std::memory_order_release);
+    }
 }
 
 // Returns the translation of s in the context "QCorvessa".

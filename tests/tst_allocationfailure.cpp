@@ -93,13 +93,14 @@ private Q_SLOTS:
         {
             corvessa::LoadPlan plan;
             plan.directory = QDir::tempPath();
-            corvessa::PlannedCatalogue catalogue;
+            corvessa::CatalogueFile catalogue;
             const int tag = 100 << 20; // 200 MB as text
             catalogue.bytes = qmbytes::magic();
             catalogue.bytes.reserve(catalogue.bytes.size() + 5 + tag);
             catalogue.bytes += char(0xA7) + qmbytes::u32(quint32(tag));
             catalogue.bytes.append(tag, 'a');
-            plan.catalogues.append(catalogue);
+            catalogue.state = corvessa::CatalogueFile::Sound;
+            plan.catalogues.add(catalogue);
             corvessa::PlannedFile file;
             file.fileName = QStringLiteral("huge_ru.qm");
             file.catalogue = 0;

@@ -148,12 +148,14 @@ private Q_SLOTS:
     void indexHoldsTheTable()
     {
         QCOMPARE(typeInfoMap().size(), int(LAN_NONE));
+        const char *const keys[] = { "cn", "en", "tw", "ru", "pt" };
         for (const corvessa::LanguageRow &row : corvessa::languageRows) {
-            const tagLanTypeInfo *record = typeInfoMap().value(QString::fromLatin1(row.key));
-            QVERIFY2(record, row.key);
+            const char *key = keys[row.type];
+            const tagLanTypeInfo *record = typeInfoMap().value(QString::fromLatin1(key));
+            QVERIFY2(record, key);
             QCOMPARE(record->type, row.type);
             QCOMPARE(record->shortForm, QString::fromLatin1(row.shortForm));
-            QCOMPARE(record->shortForm.toLower(), QString::fromLatin1(row.key));
+            QCOMPARE(record->shortForm.toLower(), QString::fromLatin1(key));
             QCOMPARE(record->tsSuffix, QString::fromLatin1(row.suffix));
             QCOMPARE(record->englishName, QString::fromLatin1(row.englishName));
         }

@@ -26,9 +26,10 @@ QStringList qtOrder(const QString &path)
 }
 
 // The listing of every file, as corvessa-demo and corvessa-check ask for it.
-QStringList listing(const QString &path)
+QStringList listing(const QString &path, const QString &suffix = QString(), bool everyFile = true)
 {
-    return corvessa::LoadFiles(path).list(QString(), true);
+    corvessa::CatalogueGraph graph;
+    return corvessa::CatalogueReader(path, graph).list(suffix, everyFile);
 }
 
 void setTimeZone(const QByteArray &zone)
@@ -109,7 +110,7 @@ private Q_SLOTS:
                 if (name.contains(suffix, Qt::CaseInsensitive))
                     wanted.append(name);
             }
-            QCOMPARE(corvessa::LoadFiles(dir.path()).list(suffix, false), wanted);
+            QCOMPARE(listing(dir.path(), suffix, false), wanted);
         }
     }
 

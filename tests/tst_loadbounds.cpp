@@ -13,7 +13,11 @@
 #include <qmcheck_p.h>
 #include <treetranslator_p.h>
 
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+
+#include <unistd.h>
 
 #include <memory>
 #include <vector>
@@ -234,6 +238,30 @@ private Q_SLOTS:
         made.clear();
         QCOMPARE(ledger.heldBytes, before.heldBytes);
         QCOMPARE(ledger.lookupWork, before.lookupWork);
+    }
+
+    // One file reached under several names (listed, named as a dependency, through a hard link)
+    // is read and held once for the whole load: the plan charges its bytes once.
+    void oneFileUnderManyNamesIsHeldOnce()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(fixturefiles::write(dir.path(),
+                     { QStringLiteral("leaf_ru.qm=qm:plural_ru"),
+                         QStringLiteral("tree_ru.qm=catalogue>leaf_ru"),
+                         QStringLiteral("other_ru.qm=catalogue>linked_ru") }),
+            QString());
+        QCOMPARE(::link(QFile::encodeName(dir.filePath("leaf_ru.qm")).constData(),
+                     QFile::encodeName(dir.filePath("linked_ru.qm")).constData()),
+            0);
+        qint64 onDisk = 0;
+        for (const char *name : { "leaf_ru.qm", "tree_ru.qm", "other_ru.qm" })
+            onDisk += QFileInfo(dir.filePath(QLatin1String(name))).size();
+        const corvessa::LoadPlan plan = corvessa::planLoad(dir.path(), QStringLiteral("ru"));
+        QCOMPARE(verdictsOf(plan).installed, 4);
+        qint64 held = 0;
+        for (const corvessa::PlannedFile &file : plan.files)
+            held += file.charge.heldBytes;
+        QCOMPARE(held, onDisk);
     }
 
     // Through the manager: every load of the process adds to what each lookup costs, until a

@@ -101,8 +101,8 @@ private Q_SLOTS:
                 continue;
             }
             QVERIFY2(problem.isEmpty(), qPrintable(name + QStringLiteral(": ") + problem));
-            corvessa::TranslationFile file;
-            QCOMPARE(corvessa::readTranslationFile(name, dir, &file), QString());
+            TranslationFile file;
+            QCOMPARE(readTranslationFile(name, dir, &file), QString());
             QVERIFY2(translator.load(reinterpret_cast<const uchar *>(file.bytes.constData()),
                          file.bytes.size(), dir),
                 qPrintable(name));
@@ -428,8 +428,8 @@ private Q_SLOTS:
         QCOMPARE(fixturefiles::write(dir.path(), files), QString());
         const QString first = files.first().section(QLatin1Char('.'), 0, 0);
         const QString problem = checkFile(dir.filePath(first + QStringLiteral(".qm")), dir.path());
-        corvessa::TranslationFile file;
-        QCOMPARE(corvessa::readTranslationFile(first, dir.path(), &file), problem);
+        TranslationFile file;
+        QCOMPARE(readTranslationFile(first, dir.path(), &file), problem);
         if (reason.isEmpty()) {
             QCOMPARE(problem, QString());
             QCOMPARE(file.bytes, readAll(dir.filePath(first + QStringLiteral(".qm"))));
@@ -454,9 +454,9 @@ private Q_SLOTS:
         QVERIFY(writeFile(dir.path() + QStringLiteral("/:/qm/corvessa_zh_CN.qm"), "damaged"));
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
-        corvessa::TranslationFile file;
+        TranslationFile file;
         const QString problem
-            = corvessa::readTranslationFile(QStringLiteral("a"), dir.path(), &file);
+            = readTranslationFile(QStringLiteral("a"), dir.path(), &file);
         QDir::setCurrent(previous);
         QCOMPARE(problem, QString());
     }
@@ -497,8 +497,8 @@ private Q_SLOTS:
             QString());
         const QString path = expected.isEmpty() ? QString() : dir.filePath(expected);
 
-        corvessa::TranslationFile file;
-        const QString problem = corvessa::readTranslationFile(fileName, dir.path(), &file);
+        TranslationFile file;
+        const QString problem = readTranslationFile(fileName, dir.path(), &file);
         QCOMPARE(file.path, path);
         QCOMPARE(problem.isEmpty(), !path.isEmpty());
         QCOMPARE(file.bytes, path.isEmpty() ? QByteArray() : minimal());
@@ -525,9 +525,9 @@ private Q_SLOTS:
             std::signal(SIGIO, previous);
             QSKIP("this file system takes no file leases");
         }
-        corvessa::TranslationFile file;
+        TranslationFile file;
         const QString problem
-            = corvessa::readTranslationFile(QStringLiteral("app_en.qm"), dir.path(), &file);
+            = readTranslationFile(QStringLiteral("app_en.qm"), dir.path(), &file);
         ::fcntl(fd, F_SETLEASE, F_UNLCK);
         ::close(fd);
         std::signal(SIGIO, previous);

@@ -78,7 +78,7 @@ private Q_SLOTS:
         QCorvessa *lan = QCorvessa::self();
         QList<QString> keys;
         for (const corvessa::LanguageRow &row : corvessa::languageRows)
-            keys.append(QString::fromLatin1(row.key));
+            keys.append(corvessa::keyOf(row));
         static const ushort alphabet[] = { 'c', 'n', 'e', 't', 'w', 'r', 'u', 'p', 'C', 'N', 'E',
             'T', 'W', 'R', 'U', 'P', 'k', 'K', 's', 'i', '_', 0x0130, 0x0131, 0x212A, 0x017F,
             0xD800, 0xDC00, 0x00E9, 0xFF43 };

@@ -43,11 +43,8 @@ QLocale::Script scriptOf(const LocaleName &locale)
 
 QString defaultLocaleOfKey(const QString &key)
 {
-    for (const LanguageRow &row : languageRows) {
-        if (key == QLatin1String(row.key))
-            return QLocale(row.language, row.country).name();
-    }
-    return QString();
+    const LanguageRow *row = rowOfKey(key);
+    return row ? QLocale(row->language, row->country).name() : QString();
 }
 
 } // namespace
@@ -131,11 +128,8 @@ QString fiveKeyOf(const LocaleName &locale)
 
 QString suffixOfKey(const QString &key)
 {
-    for (const LanguageRow &row : languageRows) {
-        if (key == QLatin1String(row.key))
-            return QLatin1String(row.suffix);
-    }
-    return QString();
+    const LanguageRow *row = rowOfKey(key);
+    return row ? QString::fromLatin1(row->suffix) : QString();
 }
 
 bool isEnglish(const LocaleName &locale)
@@ -165,7 +159,7 @@ Plan planSources(const QStringList &paths, const QList<QPair<QString, QString>> 
         // suffix, else the one of the key's default locale, else the first in name order.
         QHash<int, QString> fiveOf; // file index -> key
         for (const LanguageRow &row : languageRows) {
-            const QString key = QLatin1String(row.key);
+            const QString key = keyOf(row);
             const QString suffix = QLatin1String(row.suffix);
             const QString defaultLocale = defaultLocaleOfKey(key);
             int chosen = -1;

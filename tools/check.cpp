@@ -179,11 +179,8 @@ QString unlisted(const QFileInfo &info, bool utf8)
 // the library's.
 QString suffixOf(const QString &key)
 {
-    for (const corvessa::LanguageRow &row : corvessa::languageRows) {
-        if (key.toLower() == QLatin1String(row.key))
-            return QLatin1String(row.suffix);
-    }
-    return QString();
+    const corvessa::LanguageRow *row = corvessa::rowOfKey(key.toLower());
+    return row ? QString::fromLatin1(row->suffix) : QString();
 }
 
 class Checker
@@ -389,7 +386,7 @@ int main(int argc, char **argv)
 
     QStringList keys;
     for (const corvessa::LanguageRow &row : corvessa::languageRows)
-        keys << QLatin1String(row.key);
+        keys << corvessa::keyOf(row);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Tells, for each .qm file given or found in a directory given, whether "

@@ -51,7 +51,7 @@ QStringList languageKeys()
 {
     QStringList keys;
     for (const corvessa::LanguageRow &row : corvessa::languageRows)
-        keys.append(QString::fromLatin1(row.key));
+        keys.append(corvessa::keyOf(row));
     return keys;
 }
 

@@ -23,12 +23,37 @@ inline QString checkGuarded(const QByteArray &bytes, QStringList *dependencies =
         reinterpret_cast<const uchar *>(bytes.constData()), size_t(bytes.size()), dependencies);
 }
 
+// A translation file read for loading: the file found, and the bytes that were checked.
+struct TranslationFile
+{
+    QString path; // empty when there is none
+    QByteArray bytes;
+};
+
+// Finds the file that QTranslator::load(fileName, directory) would open, reads it once, and
+// checks those bytes and every catalogue they depend on, as a load does. Returns an empty
+// string when all are sound, otherwise why not.
+inline QString readTranslationFile(
+    const QString &fileName, const QString &directory, TranslationFile *file)
+{
+    corvessa::CatalogueGraph graph;
+    corvessa::CatalogueReader reader(directory, graph);
+    int read = -1;
+    *file = TranslationFile();
+    QString problem = reader.read(fileName, &read, &file->path);
+    if (problem.isEmpty())
+        problem = corvessa::TreeChecker(reader, graph).check(read);
+    if (problem.isEmpty())
+        file->bytes = QByteArray(graph[read].bytes.constData(), graph[read].bytes.size());
+    return problem;
+}
+
 // Checks the file at path and every catalogue it depends on, resolved under directory, as
 // loadLanguage() checks a file it lists.
 inline QString checkFile(const QString &path, const QString &directory)
 {
-    corvessa::TranslationFile file;
-    return corvessa::readTranslationFile(path, directory, &file);
+    TranslationFile file;
+    return readTranslationFile(path, directory, &file);
 }
 
 #endif // CORVESSA_QMCHECKS_H

@@ -4,8 +4,7 @@
 
 #include "qmcheck_p.h"
 
-#include <QtCore/QHash>
-#include <QtCore/QSet>
+#include "qmblocks_p.h"
 
 #include <cstring>
 #include <vector>
@@ -14,17 +13,10 @@ namespace corvessa {
 
 namespace {
 
-const uchar magic[16] = { 0x3C, 0xB8, 0x64, 0x18, 0xCA, 0xEF, 0x9C, 0x95, 0xCD, 0x21, 0x1C, 0xBF,
-    0x60, 0xA1, 0xBD, 0xDD };
-
-enum Tag : uchar {
-    Contexts = 0x2F,
-    Hashes = 0x42,
-    Messages = 0x69,
-    NumerusRules = 0x88,
-    Dependencies = 0x96,
-    Language = 0xA7,
-};
+using qm::Block;
+using qm::u16;
+using qm::u32;
+using namespace qm; // the tags
 
 // Message records.
 enum Record : uchar {
@@ -36,22 +28,11 @@ enum Record : uchar {
     Comment = 8,
 };
 
-quint32 readU32(const uchar *p)
+// A tree, counted the way Qt creates translators, that passes maxCatalogues.
+QString tooManyCatalogues()
 {
-    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+    return QStringLiteral("more than %1 catalogues in the dependency tree").arg(maxCatalogues);
 }
-
-quint16 readU16(const uchar *p)
-{
-    return quint16((p[0] << 8) | p[1]);
-}
-
-struct Block
-{
-    const uchar *data = nullptr;
-    quint32 size = 0;
-    bool present = false;
-};
 
 QString at(const char *what, quint64 offset)
 {
@@ -73,7 +54,7 @@ Q_ALWAYS_INLINE Step readRecord(const uchar *m, quint64 size, quint64 &pos)
     }
     if (!record[tag] || size - pos < 5)
         return Step::Bad;
-    const quint32 length = readU32(m + pos + 1);
+    const quint32 length = u32(m + pos + 1);
     pos += 5;
     if (tag == Obsolete1)
         return Step::Next; // four bytes of its own, no length
@@ -99,7 +80,7 @@ Q_ALWAYS_INLINE Step readRecord(const uchar *m, quint64 size, quint64 &pos)
 std::vector<bool> reachableEntries(const Block &hashes, quint32 *longestRun)
 {
     const quint32 count = hashes.size / 8;
-    const auto hashAt = [&](quint32 i) { return readU32(hashes.data + 8 * quint64(i)); };
+    const auto hashAt = [&](quint32 i) { return u32(hashes.data + 8 * quint64(i)); };
     std::vector<bool> reachable(count, true);
     bool sorted = true;
     for (quint32 i = 1; i < count && sorted; ++i)
@@ -159,7 +140,7 @@ bool walkQuickly(const Block &hashes, const Block &messages, const std::vector<b
             ++next;
         if (next == count)
             return false;
-        pos = readU32(hashes.data + 8 * quint64(next++) + 4);
+        pos = u32(hashes.data + 8 * quint64(next++) + 4);
         return true;
     };
     bool bad = false;
@@ -196,7 +177,7 @@ Q_NEVER_INLINE QString walkMarking(
     for (quint32 i = 0; i < hashes.size / 8; ++i) {
         if (!reachable[i])
             continue;
-        const quint32 offset = readU32(hashes.data + 8 * quint64(i) + 4);
+        const quint32 offset = u32(hashes.data + 8 * quint64(i) + 4);
         for (quint64 pos = offset; !good[pos];) {
             good[pos] = true;
             const Step step = readRecord(messages.data, messages.size, pos);
@@ -229,7 +210,7 @@ QString checkHashesAndMessages(const Block &hashes, const Block &messages, quint
             continue;
         if (!messages.present)
             return QStringLiteral("hash table without messages");
-        if (readU32(hashes.data + 8 * quint64(i) + 4) >= messages.size)
+        if (u32(hashes.data + 8 * quint64(i) + 4) >= messages.size)
             return QStringLiteral("hash entry %1 points past the messages").arg(i);
     }
     if (walkQuickly(hashes, messages, reachable))
@@ -246,7 +227,7 @@ QString checkContexts(const Block &contexts)
     const quint64 size = contexts.size;
     if (size < 2)
         return QStringLiteral("context table too short");
-    const quint32 tableSize = readU16(c);
+    const quint32 tableSize = u16(c);
     if (tableSize == 0)
         return QStringLiteral("context table of size 0");
     const quint64 pool = 2 + 2 * quint64(tableSize);
@@ -255,7 +236,7 @@ QString checkContexts(const Block &contexts)
 
     std::vector<bool> good(size, false);
     for (quint32 slot = 0; slot < tableSize; ++slot) {
-        const quint32 value = readU16(c + 2 + 2 * slot);
+        const quint32 value = u16(c + 2 + 2 * slot);
         if (value == 0)
             continue;
         // As with messages, a marked position is known to reach a terminator.
@@ -313,7 +294,7 @@ QString checkDependencies(const Block &block, QStringList *names)
     while (pos < size) {
         if (size - pos < 4)
             return QStringLiteral("dependency list is truncated");
-        const quint32 length = readU32(d + pos);
+        const quint32 length = u32(d + pos);
         pos += 4;
         if (length == 0 || length == 0xFFFFFFFFu || (length & 1) || length > size - pos)
             return QStringLiteral("dependency list holds a bad name");
@@ -322,190 +303,145 @@ QString checkDependencies(const Block &block, QStringList *names)
         if (length / 2 > quint32(maxDependencyNameLength))
             return QStringLiteral("dependency name of %1 characters").arg(length / 2);
         if (names->size() >= maxCatalogues - 1)
-            return QStringLiteral("more than %1 catalogues in the dependency tree")
-                .arg(maxCatalogues);
+            return tooManyCatalogues();
         QString name(int(length / 2), Qt::Uninitialized);
         for (quint32 i = 0; i < length / 2; ++i)
-            name[int(i)] = QChar(readU16(d + pos + 2 * i));
+            name[int(i)] = QChar(u16(d + pos + 2 * i));
         names->append(name);
         pos += length;
     }
     return QString();
 }
 
-// The blocks of a file as QTranslator scans them: it reads a header while more than a header's
-// five bytes remain, stops at tag 0 or length 0, and keeps the last block of each kind. Only
-// for bytes that passed the check, which keeps every block inside them.
-template <typename Visit> void forEachBlock(const uchar *data, qint64 size, Visit visit)
-{
-    for (quint64 pos = sizeof magic; quint64(size) - pos > 5;) {
-        const uchar tag = data[pos];
-        const quint32 length = readU32(data + pos + 1);
-        if (tag == 0 || length == 0)
-            return;
-        visit(tag, data + pos, 5 + quint64(length));
-        pos += 5 + quint64(length);
-    }
-}
-
 } // namespace
 
-TreeChecker::TreeChecker(CatalogueSource &source)
+TreeChecker::TreeChecker(CatalogueSource &source, CatalogueGraph &graph)
     : m_source(source)
+    , m_graph(graph)
 {
 }
 
-QString TreeChecker::check(const QByteArray &bytes, const QString &identity, CheckedTree *tree)
+QString TreeChecker::check(int file)
 {
     m_depthLimited = false;
-    QString problem = visit(bytes, identity);
-    if (problem.isEmpty() && tree && m_checked.constFind(identity)->dependencies.isEmpty()) {
-        // The common case: a file on its own.
-        tree->files = { { identity, bytes, {}, m_checked.constFind(identity)->longestHashRun } };
-    } else if (problem.isEmpty() && tree) {
-        // Every distinct file of the tree once, the root first, in the order Qt meets them.
-        tree->files.clear();
-        QHash<QString, int> index;
-        QList<QString> order { identity };
-        index.insert(identity, 0);
-        for (int i = 0; i < order.size(); ++i) {
-            const QString current = order.at(i); // copies: order grows as it is walked
-            const Checked checked = m_checked.value(current);
-            CheckedTree::File file { current, checked.bytes, {}, checked.longestHashRun };
-            for (const QString &dependency : checked.dependencies) {
-                auto found = index.constFind(dependency);
-                if (found == index.constEnd()) {
-                    found = index.insert(dependency, order.size());
-                    order.append(dependency);
-                }
-                file.dependencies.append(*found);
-            }
-            tree->files.append(file);
-        }
+    return visit(file);
+}
+
+QString TreeChecker::visit(int file)
+{
+    switch (m_graph[file].state) {
+    case CatalogueFile::Sound:
+        return QString();
+    case CatalogueFile::Refused:
+    case CatalogueFile::Unreadable:
+        return m_graph[file].problem;
+    case CatalogueFile::Checking:
+    case CatalogueFile::Read:
+        break;
+    }
+    QStringList names;
+    quint32 longestHashRun = 0;
+    const QByteArray &bytes = m_graph[file].bytes;
+    QString problem = checkTranslationData(
+        reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), &names, &longestHashRun);
+    m_graph[file].lookupWork = 1 + qint64(longestHashRun);
+    if (problem.isEmpty() && !names.isEmpty())
+        problem = visitDependencies(file, names);
+    CatalogueFile &checked = m_graph[file]; // the graph may have grown
+    if (problem.isEmpty()) {
+        checked.state = CatalogueFile::Sound;
+    } else if (!m_depthLimited) {
+        checked.state = CatalogueFile::Refused;
+        checked.problem = problem;
+    } else {
+        // A refusal for depth belongs to the path the file was met on, not to the file.
+        checked.state = CatalogueFile::Read;
+        checked.dependencies.clear();
     }
     return problem;
 }
 
-QString TreeChecker::visit(const QByteArray &bytes, const QString &identity)
+QString TreeChecker::visitDependencies(int file, const QStringList &names)
 {
-    const auto known = m_checked.constFind(identity);
-    if (known != m_checked.constEnd())
-        return known->problem;
-    Checked checked;
-    checked.bytes = bytes;
-    QStringList names;
-    checked.problem = checkTranslationData(reinterpret_cast<const uchar *>(bytes.constData()),
-        bytes.size(), &names, &checked.longestHashRun);
-    if (checked.problem.isEmpty() && !names.isEmpty())
-        checked.problem = visitDependencies(identity, names, &checked);
-    // A refusal for depth belongs to the path the file was met on, not to the file.
-    if (checked.problem.isEmpty() || !m_depthLimited)
-        m_checked.insert(identity, checked);
-    return checked.problem;
-}
-
-QString TreeChecker::visitDependencies(
-    const QString &identity, const QStringList &names, Checked *checked)
-{
-    if (m_open.size() >= maxCatalogues - 1) {
+    if (m_open >= maxCatalogues - 1) {
         m_depthLimited = true;
-        return QStringLiteral("more than %1 catalogues in the dependency tree").arg(maxCatalogues);
+        return tooManyCatalogues();
     }
-    m_open.insert(identity);
+    m_graph[file].state = CatalogueFile::Checking;
+    m_graph[file].dependencies.clear();
+    m_graph[file].translators = 1;
+    ++m_open;
     struct Closer
     {
-        QSet<QString> &open;
-        const QString identity;
-        ~Closer() { open.remove(identity); }
-    } closer { m_open, identity };
+        int &open;
+        ~Closer() { --open; }
+    } closer { m_open };
     for (const QString &name : names) {
-        auto found = m_resolved.constFind(name);
-        if (found == m_resolved.constEnd()) {
-            // Resolved once: the name gives the same file each time.
-            CatalogueSource::Catalogue file;
-            const QString problem = m_source.fetch(name, &file);
-            found = m_resolved.insert(name, { file.identity, file.bytes, problem });
-        }
-        // A copy: the checks below add to the tables, which may move their entries.
-        const Resolved resolved = *found;
-        if (!resolved.problem.isEmpty())
-            return QStringLiteral("dependency %1: %2").arg(name, resolved.problem);
-        if (m_open.contains(resolved.identity))
+        int below = -1;
+        const QString problem = m_source.fetch(name, &below);
+        if (!problem.isEmpty())
+            return QStringLiteral("dependency %1: %2").arg(name, problem);
+        if (m_graph[below].state == CatalogueFile::Checking)
             return QStringLiteral("%1 depends on itself").arg(name);
-        const QString nested = visit(resolved.bytes, resolved.identity);
+        const QString nested = visit(below);
         if (!nested.isEmpty())
             return QStringLiteral("dependency %1: %2").arg(name, nested);
-        checked->count += m_checked.value(resolved.identity).count;
-        if (checked->count > maxCatalogues)
-            return QStringLiteral("more than %1 catalogues in the dependency tree")
-                .arg(maxCatalogues);
-        checked->dependencies.append(resolved.identity);
+        CatalogueFile &checked = m_graph[file];
+        checked.translators += m_graph[below].translators;
+        if (checked.translators > maxCatalogues)
+            return tooManyCatalogues();
+        checked.lookupWork += m_graph[below].lookupWork;
+        checked.dependencies.append(below);
     }
     return QString();
-}
-
-Layout layoutOf(const uchar *data, qint64 size)
-{
-    Layout layout;
-    forEachBlock(data, size, [&layout](uchar tag, const uchar *block, quint64 length) {
-        if (tag == Contexts) {
-            layout.contexts = block + 5;
-            layout.contextsLength = quint32(length - 5);
-        } else if (tag == Hashes) {
-            layout.hashes = true;
-        } else if (tag == Dependencies) {
-            layout.dependencies = true;
-        }
-    });
-    return layout;
 }
 
 QByteArray dependentCatalogue(const QString &language, const QStringList &dependencies)
 {
     QByteArray bytes(reinterpret_cast<const char *>(magic), sizeof magic);
-    const auto block = [&bytes](uchar tag, const QByteArray &payload) {
-        bytes += char(tag);
-        bytes += char(payload.size() >> 24);
-        bytes += char(payload.size() >> 16);
-        bytes += char(payload.size() >> 8);
-        bytes += char(payload.size());
-        bytes += payload;
-    };
     if (!language.isEmpty())
-        block(Language, language.toUtf8());
+        appendBlock(&bytes, Language, language.toUtf8());
     QByteArray names;
     for (const QString &name : dependencies) {
         // A QDataStream string: its byte length, then UTF-16 big-endian.
-        const int length = 2 * int(name.size());
-        names += char(length >> 24);
-        names += char(length >> 16);
-        names += char(length >> 8);
-        names += char(length);
+        uchar length[4];
+        qToBigEndian<quint32>(quint32(2 * name.size()), length);
+        names.append(reinterpret_cast<const char *>(length), sizeof length);
         for (QChar c : name) {
-            names += char(c.unicode() >> 8);
-            names += char(c.unicode() & 0xFF);
+            uchar unit[2];
+            qToBigEndian<quint16>(c.unicode(), unit);
+            names.append(reinterpret_cast<const char *>(unit), sizeof unit);
         }
     }
     if (!names.isEmpty())
-        block(Dependencies, names);
+        appendBlock(&bytes, Dependencies, names);
     return bytes;
 }
 
-QByteArray withoutDependencies(const uchar *data, qint64 size)
+QByteArray withoutDependencies(const uchar *data, qint64 size, Layout *layout)
 {
-    struct Kept
-    {
-        const uchar *block = nullptr;
-        quint64 length = 0;
-    };
-    Kept kept[256];
-    forEachBlock(data, size, [&kept](uchar tag, const uchar *block, quint64 length) {
-        kept[tag] = { block, length };
+    Block kept[256];
+    forEachBlock(data, quint64(size), [&kept](const Block &block) {
+        kept[block.tag] = block;
+        return true;
     });
     QByteArray compact(reinterpret_cast<const char *>(magic), sizeof magic);
     for (const uchar tag : { Language, Hashes, Messages, Contexts, NumerusRules }) {
-        if (kept[tag].block)
-            compact.append(reinterpret_cast<const char *>(kept[tag].block), int(kept[tag].length));
+        if (kept[tag].present)
+            compact.append(
+                reinterpret_cast<const char *>(kept[tag].data) - 5, int(kept[tag].size) + 5);
+    }
+    // Where the copy keeps what lookups read, now that its bytes will not move.
+    *layout = Layout();
+    layout->hashes = kept[Hashes].present;
+    if (kept[Contexts].present) {
+        qint64 at = sizeof magic;
+        for (const uchar tag : { Language, Hashes, Messages }) {
+            if (kept[tag].present)
+                at += 5 + qint64(kept[tag].size);
+        }
+        layout->contexts = reinterpret_cast<const uchar *>(compact.constData()) + at + 5;
+        layout->contextsLength = kept[Contexts].size;
     }
     return compact;
 }
@@ -517,7 +453,7 @@ bool listsContext(const Layout &layout, const char *context)
     // QTranslator's own test: the slot of the context's hash, then that slot's chain of
     // names, which the check knows to end inside the block.
     const uchar *table = layout.contexts;
-    const quint16 tableSize = readU16(table);
+    const quint16 tableSize = u16(table);
     quint32 h = 0;
     for (const char *c = context; *c; ++c) {
         h = (h << 4) + uchar(*c);
@@ -528,7 +464,7 @@ bool listsContext(const Layout &layout, const char *context)
     }
     if (!h)
         h = 1;
-    const quint16 slot = readU16(table + 2 + 2 * (h % tableSize));
+    const quint16 slot = u16(table + 2 + 2 * (h % tableSize));
     if (slot == 0)
         return false;
     const size_t length = std::strlen(context);
@@ -551,35 +487,27 @@ QString checkTranslationData(
     if (memcmp(data, magic, sizeof magic) != 0)
         return QStringLiteral("not a translation file (no .qm magic number)");
 
-    // The blocks as QTranslator scans them: it reads a header while more than a header's
-    // five bytes remain, stops at tag 0 or length 0, skips tags it does not know and keeps the
-    // last of repeated blocks, except that Dependencies blocks add up.
+    // Qt skips tags it does not know and keeps the last of repeated blocks, except that
+    // Dependencies blocks add up.
     Block blocks[256];
     QStringList names;
-    quint64 pos = sizeof magic;
-    const quint64 end = quint64(size);
-    while (end - pos > 5) {
-        const uchar tag = data[pos];
-        const quint32 length = readU32(data + pos + 1);
-        if (tag == 0 || length == 0)
-            break;
-        if (length > end - pos - 5)
-            return at("block runs past the end of the file", pos);
-        const Block block { data + pos + 5, length, true };
+    QString problem;
+    const quint64 overrun = forEachBlock(data, quint64(size), [&](const Block &block) {
         // Qt decodes every Language block it meets, not only the one it keeps.
-        if (tag == Language && length > quint32(maxLanguageLength))
-            return QStringLiteral("language tag of %1 bytes").arg(length);
-        if (tag == Dependencies) {
-            const QString problem = checkDependencies(block, &names);
-            if (!problem.isEmpty())
-                return problem;
-        }
-        blocks[tag] = block;
-        pos += 5 + quint64(length);
-    }
+        if (block.tag == Language && block.size > quint32(maxLanguageLength))
+            problem = QStringLiteral("language tag of %1 bytes").arg(block.size);
+        else if (block.tag == Dependencies)
+            problem = checkDependencies(block, &names);
+        blocks[block.tag] = block;
+        return problem.isEmpty();
+    });
+    if (!problem.isEmpty())
+        return problem;
+    if (overrun)
+        return at("block runs past the end of the file", overrun);
 
     quint32 run = 0;
-    QString problem = checkHashesAndMessages(blocks[Hashes], blocks[Messages], &run);
+    problem = checkHashesAndMessages(blocks[Hashes], blocks[Messages], &run);
     if (longestHashRun)
         *longestHashRun = run;
     if (problem.isEmpty() && blocks[Contexts].present)

@@ -32,7 +32,8 @@ struct CatalogueNode
 class CheckedTranslator : public QTranslator
 {
 public:
-    CheckedTranslator(const PlannedCatalogue &catalogue, const QString &directory);
+    CheckedTranslator(const QByteArray &bytes, const QSharedPointer<const FileMapping> &mapping,
+        const QString &directory);
     ~CheckedTranslator() override;
     Q_DISABLE_COPY(CheckedTranslator)
 
@@ -56,7 +57,8 @@ private:
 class TreeTranslator : public CheckedTranslator
 {
 public:
-    TreeTranslator(const PlannedCatalogue &catalogue, const QString &directory,
+    // bytes: the catalogue without its dependencies, which are given.
+    TreeTranslator(const QByteArray &bytes, const Layout &layout, const QString &directory,
         std::vector<QSharedPointer<const CatalogueNode>> dependencies);
     Q_DISABLE_COPY(TreeTranslator)
 
@@ -79,10 +81,10 @@ public:
     QTranslator *make(int index);
 
 private:
-    QSharedPointer<const CatalogueNode> node(int catalogue);
+    QSharedPointer<const CatalogueNode> node(int file);
 
     const LoadPlan &m_plan;
-    std::vector<QSharedPointer<const CatalogueNode>> m_nodes;
+    std::vector<QSharedPointer<const CatalogueNode>> m_nodes; // by file of the plan's graph
 };
 
 } // namespace corvessa

@@ -11,10 +11,9 @@
 #ifndef CORVESSA_QMCHECK_P_H
 #define CORVESSA_QMCHECK_P_H
 
+#include "cataloguegraph_p.h"
+
 #include <QtCore/QByteArray>
-#include <QtCore/QHash>
-#include <QtCore/QList>
-#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -37,6 +36,14 @@ constexpr int maxHashRun = 128;
 // resolving a name costs time that grows with its square.
 constexpr int maxDependencyNameLength = 1024;
 
+// Where a sound file keeps what QTranslator's lookups depend on: the last block of each kind.
+struct Layout
+{
+    const uchar *contexts = nullptr; // the context table of lrelease -compress
+    quint32 contextsLength = 0;
+    bool hashes = false;
+};
+
 // Checks the bytes of one .qm file on their own. Returns an empty string when they are sound,
 // otherwise why not. The names of the catalogues it depends on are appended to dependencies.
 // With longestHashRun, the most hash entries that share one hash (what a lookup may walk in
@@ -48,83 +55,40 @@ QString checkTranslationData(
 class CatalogueSource
 {
 public:
-    struct Catalogue
-    {
-        QByteArray bytes;
-        QString identity; // the same for every name that leads to one file
-    };
-    // Finds the catalogue a dependency name stands for and reads it; returns why not, or an
-    // empty string.
-    virtual QString fetch(const QString &name, Catalogue *catalogue) = 0;
+    // Finds the catalogue a dependency name stands for and reads it into the graph, as file;
+    // returns why not, or an empty string.
+    virtual QString fetch(const QString &name, int *file) = 0;
 
 protected:
     ~CatalogueSource() = default;
 };
 
-// A checked tree of catalogues: every distinct file once, the root first, each with the files
-// it depends on in the order Qt asks them, repeats kept.
-struct CheckedTree
-{
-    struct File
-    {
-        QString identity;
-        QByteArray bytes; // as checked
-        QList<int> dependencies; // indices into files
-        quint32 longestHashRun = 0; // the most hash entries that share one hash
-    };
-    QList<File> files;
-};
-
-// Checks catalogues with every catalogue below them, from source. Each distinct file is read
-// and checked once for all the trees one checker sees, however often it is named; each tree,
-// counted the way Qt creates translators (one each time a file is named), is bounded.
+// Checks catalogues of a graph with every catalogue below them, which come from source, and
+// writes the verdicts into the graph: each distinct file is checked once for all the trees of
+// one load, however often it is named, and each tree, counted the way Qt creates translators
+// (one each time a file is named), is bounded.
 class TreeChecker
 {
 public:
-    explicit TreeChecker(CatalogueSource &source);
-    // Checks the bytes of the catalogue known as identity and every catalogue below it.
-    // Returns why the tree is refused, or an empty string and, with tree, the tree.
-    QString check(const QByteArray &bytes, const QString &identity, CheckedTree *tree = nullptr);
+    TreeChecker(CatalogueSource &source, CatalogueGraph &graph);
+    // Checks file and every catalogue below it. Returns why the tree is refused, or an empty
+    // string.
+    QString check(int file);
 
 private:
-    struct Checked
-    {
-        QByteArray bytes;
-        QString problem;
-        int count = 1; // the translators Qt would make for the file and all below it
-        QList<QString> dependencies; // identities, repeats kept
-        quint32 longestHashRun = 0;
-    };
-    struct Resolved
-    {
-        QString identity;
-        QByteArray bytes;
-        QString problem;
-    };
-    QString visit(const QByteArray &bytes, const QString &identity);
-    QString visitDependencies(const QString &identity, const QStringList &names, Checked *checked);
+    QString visit(int file);
+    QString visitDependencies(int file, const QStringList &names);
 
     CatalogueSource &m_source;
-    QHash<QString, Resolved> m_resolved; // dependency name -> its file
-    QHash<QString, Checked> m_checked; // identity -> the file checked with all below it
-    QSet<QString> m_open; // the files whose dependencies are being checked
+    CatalogueGraph &m_graph;
+    int m_open = 0; // the files whose dependencies are being checked
     bool m_depthLimited = false;
 };
 
-// Where a sound file keeps what QTranslator's lookups depend on: the last block of each kind.
-struct Layout
-{
-    const uchar *contexts = nullptr; // the context table of lrelease -compress
-    quint32 contextsLength = 0;
-    bool hashes = false;
-    bool dependencies = false;
-};
-Layout layoutOf(const uchar *data, qint64 size);
-
 // The bytes for QTranslator of a sound file that has dependencies: the magic number and the last
 // block of each kind that Qt keeps, without the Dependencies, whose catalogues the library
-// hands Qt itself.
-QByteArray withoutDependencies(const uchar *data, qint64 size);
+// hands Qt itself. Where the copy keeps what lookups read is written to layout.
+QByteArray withoutDependencies(const uchar *data, qint64 size, Layout *layout);
 
 // The bytes of a catalogue with no message of its own that depends on others, which Qt asks in
 // the order given, each found as load(name, directory) finds it from the directory the

@@ -6,14 +6,12 @@
 #ifndef CORVESSA_LOADPLAN_P_H
 #define CORVESSA_LOADPLAN_P_H
 
-#include <QtCore/QByteArray>
+#include "cataloguegraph_p.h"
+
 #include <QtCore/QList>
-#include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 
 namespace corvessa {
-
-struct FileMapping;
 
 // The most translators one loadLanguage() call makes: one for each file it installs and one
 // for each distinct file those depend on. Qt's own translations directory, the largest real
@@ -50,18 +48,8 @@ struct PlannedFile
     QString fileName; // as listed, without the directory
     Verdict verdict = Install;
     QString reason; // why it is skipped or refused
-    int catalogue = -1; // of a file installed from disk: its index in LoadPlan::catalogues
+    int catalogue = -1; // of a file installed from disk: its file in LoadPlan::catalogues
     ProcessLedger charge; // what its translator adds to the process's ledger
-};
-
-// A checked catalogue as Qt is to read it: the file's bytes, or, for a file with dependencies,
-// a copy without them, since the library hands Qt those itself.
-struct PlannedCatalogue
-{
-    QByteArray bytes;
-    QSharedPointer<const FileMapping>
-        mapping; // set when bytes lie in a read-only mapping of the file
-    QList<int> dependencies; // indices into LoadPlan::catalogues, in Qt's order, repeats kept
 };
 
 struct LoadPlan
@@ -69,7 +57,7 @@ struct LoadPlan
     QString directory; // absolute
     bool inResources = false; // files of the resources load by path, unchecked
     QList<PlannedFile> files; // in the order of the scan
-    QList<PlannedCatalogue> catalogues; // each distinct file of the trees installed, once
+    CatalogueGraph catalogues; // each distinct file the plan read, once, with its verdict
 };
 
 // Plans the load of the .qm files of the directory at absolutePath whose name contains suffix,

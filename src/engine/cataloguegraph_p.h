@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// The catalogues one load meets, each distinct file once: the reader adds them, the check
+// writes its verdicts into them, the plan names them and the translators are made of them.
+// Private: not installed.
+#ifndef CORVESSA_CATALOGUEGRAPH_P_H
+#define CORVESSA_CATALOGUEGRAPH_P_H
+
+#include <QtCore/QByteArray>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QSharedPointer>
+#include <QtCore/QString>
+
+#include <vector>
+
+namespace corvessa {
+
+// A read-only mapping of a file, which lives as long as a translator reads it.
+struct FileMapping;
+
+// A file's identity, the same for every name that leads to it: its device and inode. Files
+// that have none (the resources, and files on systems without inodes) take numbers of their
+// own on a device no file system uses.
+struct FileId
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    friend bool operator==(const FileId &a, const FileId &b)
+    {
+        return a.device == b.device && a.inode == b.inode;
+    }
+};
+
+inline auto qHash(const FileId &id, decltype(QT_PREPEND_NAMESPACE(qHash)(0)) seed = 0)
+{
+    return QT_PREPEND_NAMESPACE(qHash)(qMakePair(id.device, id.inode), seed);
+}
+
+// One distinct file of a load.
+struct CatalogueFile
+{
+    enum State {
+        Read, // read, not yet checked
+        Checking, // its dependencies are being checked
+        Sound,
+        Refused, // for reasons of its own, wherever it is met
+        Unreadable, // it could not be read, and is refused wherever it is met
+    };
+    FileId id;
+    QByteArray bytes; // as read and checked
+    QSharedPointer<const FileMapping> mapping; // set when bytes lie in a mapping of the file
+    State state = Read;
+    QString problem; // why it is refused
+    // Of a sound file:
+    QList<int> dependencies; // the files it depends on, in the order Qt asks them, repeats kept
+    int translators = 1; // what Qt makes for it and everything below, each time a file is named
+    qint64 lookupWork = 0; // what a lookup may ask of it and everything below (ProcessLedger)
+};
+
+class CatalogueGraph
+{
+public:
+    int size() const { return int(m_files.size()); }
+    void clear() { *this = CatalogueGraph(); }
+    CatalogueFile &operator[](int file) { return m_files[size_t(file)]; }
+    const CatalogueFile &operator[](int file) const { return m_files[size_t(file)]; }
+
+    // The file known by id, or -1.
+    int find(const FileId &id) const { return m_index.value(id, -1); }
+    // Adds a file not known yet; returns its number.
+    int add(CatalogueFile file)
+    {
+        m_index.reserve(m_index.size() + 1);
+        m_files.push_back(std::move(file));
+        m_index.insert(m_files.back().id, size() - 1);
+        return size() - 1;
+    }
+    // The identity of a file without an inode, known by its name.
+    FileId idOfName(const QString &name)
+    {
+        const quint64 next = quint64(m_names.size());
+        return { ~quint64(0), m_names.insert(name, m_names.value(name, next)).value() };
+    }
+
+private:
+    std::vector<CatalogueFile> m_files;
+    QHash<FileId, int> m_index;
+    QHash<QString, quint64> m_names;
+};
+
+} // namespace corvessa
+
+#endif // CORVESSA_CATALOGUEGRAPH_P_H

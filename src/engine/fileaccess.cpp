@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// Finding a file as QTranslator::load(name, directory) finds it, reading it once, within the
+// bounds of one load, and handing the check the catalogues a file depends on.
+
+#include "fileaccess_p.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+namespace corvessa {
+
+namespace {
+
+/*
+ * QTranslator::load(name, directory)'s search: name + ".qm", then name, then the same for name
+ * cut at its last '_' or '.', and so on. look(candidate, first) answers each candidate, first
+ * for those of the uncut name; the search goes on while it answers Missing or NotAllowed. With
+ * a maximum, a name is cut at most that many times, since each candidate costs a look at the
+ * file system.
+ */
+template <typename Look>
+Found searchCandidates(const QString &name, int maxCuts, QString *problem, Look look)
+{
+    QString stem = name;
+    for (int cuts = 0;; ++cuts) {
+        if (maxCuts >= 0 && cuts > maxCuts) {
+            *problem = QStringLiteral("no file to load for %1 within %2 cuts of its name")
+                           .arg(name)
+                           .arg(maxCuts);
+            return Found::Failed;
+        }
+        for (const QString &candidate : { stem + QStringLiteral(".qm"), stem }) {
+            const Found found = look(candidate, cuts == 0);
+            if (found != Found::Missing && found != Found::NotAllowed)
+                return found;
+        }
+        const int cut
+            = qMax(stem.lastIndexOf(QLatin1Char('_')), stem.lastIndexOf(QLatin1Char('.')));
+        if (cut <= 0) {
+            *problem = QStringLiteral("no file to load for %1").arg(name);
+            return Found::Failed;
+        }
+        stem.truncate(cut);
+    }
+}
+
+} // namespace
+
+CatalogueReader::CatalogueReader(const QString &absolutePath, CatalogueGraph &graph)
+    : m_graph(graph)
+    , m_directory(absolutePath)
+    , m_prefix(
+          absolutePath.endsWith(QLatin1Char('/')) ? absolutePath : absolutePath + QLatin1Char('/'))
+    , m_disk(absolutePath)
+{
+}
+
+QStringList CatalogueReader::list(const QString &suffix, bool everyFile)
+{
+    return listDirectory(m_directory, m_disk.fd(), suffix, everyFile, &m_listing);
+}
+
+QString CatalogueReader::read(const QString &fileName, int *file, QString *path)
+{
+    QString problem;
+    const bool relative = QFileInfo(fileName).isRelative();
+    const bool listed = m_listing.complete && relative;
+    const Found found
+        = searchCandidates(fileName, -1, &problem, [&](const QString &candidate, bool first) {
+              // The listing saw every entry: a name + ".qm" it did not see is no candidate, and
+              // a listed name is known to be a regular file.
+              if (listed && first && candidate.size() > fileName.size()
+                  && !m_listing.doubleQmNames.contains(candidate))
+                  return Found::Missing;
+              const QString at = relative ? m_prefix + candidate : candidate;
+              const Found found = readDisk(
+                  at, listed && m_listing.regularFiles.contains(candidate), file, &problem);
+              if (path && found != Found::Missing && found != Found::NotAllowed)
+                  *path = at;
+              return found;
+          });
+    return found == Found::Read ? QString() : problem;
+}
+
+QString CatalogueReader::fetch(const QString &name, int *file)
+{
+    auto resolved = m_resolved.constFind(name);
+    if (resolved == m_resolved.constEnd()) {
+        // The very calls of QTranslator::load(name, directory) for a dependency: a relative
+        // name under the directory, each candidate looked at with QFileInfo, the same QString,
+        // so that a name holding characters a file system treats otherwise (U+0000, a lone
+        // surrogate) leads to the file Qt opens or to none.
+        const QString prefix
+            = QFileInfo(name).isRelative() && !m_directory.isEmpty() ? m_prefix : QString();
+        Resolved found;
+        searchCandidates(name, maxNameCuts, &found.problem, [&](const QString &stem, bool) {
+            if (m_failedCandidates >= maxFailedCandidates) {
+                found.problem
+                    = QStringLiteral("passes the %1 candidates that one load looks for in vain")
+                          .arg(maxFailedCandidates);
+                return Found::Failed;
+            }
+            const QString candidate = prefix + stem;
+            const QFileInfo info(candidate);
+            if (!info.isReadable() || !info.isFile()) {
+                ++m_failedCandidates;
+                return Found::Missing;
+            }
+            const Found read = candidate.startsWith(QLatin1Char(':'))
+                ? readResource(candidate, &found.file, &found.problem)
+                : readDisk(candidate, true, &found.file, &found.problem);
+            if (read == Found::Missing || read == Found::NotAllowed) {
+                found.problem = QStringLiteral("%1 changed while it was read").arg(candidate);
+                return Found::Failed;
+            }
+            return read;
+        });
+        resolved = m_resolved.insert(name, found);
+    }
+    *file = resolved->file;
+    return resolved->problem;
+}
+
+// The bounds every read is held to, before a byte of it is read: a sparse file claims
+// gigabytes and costs nothing on disk.
+QString CatalogueReader::admit(const QString &path, qint64 size)
+{
+    if (size > maxFileSize)
+        return QStringLiteral("%1 is larger than %2 MiB").arg(path).arg(maxFileSize >> 20);
+    if (m_bytesRead + size > maxLoadBytes) {
+        return QStringLiteral("%1 passes the %2 MiB that one load reads")
+            .arg(path)
+            .arg(maxLoadBytes >> 20);
+    }
+    m_bytesRead += size;
+    return QString();
+}
+
+// A file that cannot be read is refused wherever it is met again in the load.
+int CatalogueReader::refuse(const FileId &id, const QString &problem)
+{
+    CatalogueFile refused;
+    refused.id = id;
+    refused.state = CatalogueFile::Unreadable;
+    refused.problem = problem;
+    return m_graph.add(refused);
+}
+
+Found CatalogueReader::readDisk(const QString &path, bool knownRegular, int *file, QString *problem)
+{
+    DiskDirectory::Opened opened;
+    struct Closer
+    {
+        DiskDirectory &disk;
+        DiskDirectory::Opened &opened;
+        ~Closer() { disk.close(&opened); }
+    } closer { m_disk, opened };
+    const Found found = m_disk.open(path, knownRegular, &opened, problem);
+    if (found != Found::Read)
+        return found;
+    *file = m_graph.find(opened.id);
+    if (*file < 0) {
+        *problem = admit(path, opened.size);
+        if (problem->isEmpty()) {
+            CatalogueFile read;
+            read.id = opened.id;
+            *problem = m_disk.take(&opened, path, &read);
+            *file = problem->isEmpty() ? m_graph.add(read) : refuse(opened.id, *problem);
+        } else {
+            *file = refuse(opened.id, *problem);
+        }
+    }
+    if (m_graph[*file].state == CatalogueFile::Unreadable) {
+        *problem = m_graph[*file].problem;
+        return Found::Failed;
+    }
+    return Found::Read;
+}
+
+Found CatalogueReader::readResource(const QString &path, int *file, QString *problem)
+{
+    // The resources: part of a binary, never replaced while the process runs.
+    const FileId id = m_graph.idOfName(QDir::cleanPath(path));
+    *file = m_graph.find(id);
+    if (*file >= 0)
+        return Found::Read;
+    QFile resource(path);
+    if (!resource.open(QIODevice::ReadOnly)) {
+        *problem = QStringLiteral("%1 cannot be read").arg(path);
+        return Found::Failed;
+    }
+    *problem = admit(path, resource.size());
+    if (!problem->isEmpty()) {
+        *file = refuse(id, *problem);
+        return Found::Failed;
+    }
+    CatalogueFile read;
+    read.id = id;
+    read.bytes = resource.readAll();
+    *file = m_graph.add(read);
+    return Found::Read;
+}
+
+} // namespace corvessa

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// File access for loading translation files from a directory. Private: not installed.
+//
+// fileaccess.cpp finds files as QTranslator::load() finds them and holds the bounds of what a
+// load reads; listing.cpp lists a directory as QDir lists it; the system's own calls, which
+// read a file once it is found, are in fileaccess_unix.cpp or, elsewhere, fileaccess_qt.cpp.
+#ifndef CORVESSA_FILEACCESS_P_H
+#define CORVESSA_FILEACCESS_P_H
+
+#include "cataloguegraph_p.h"
+#include "qmcheck_p.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <memory>
+
+namespace corvessa {
+
+// The largest file a load reads, checked before it is read: far above any real catalogue
+// (Debian's largest Qt catalogue is 324 KB), and far below what Qt 5's int lengths hold.
+constexpr qint64 maxFileSize = qint64(16) << 20;
+// What one loadLanguage() call may read from disk, every distinct file counted once.
+constexpr qint64 maxLoadBytes = qint64(256) << 20;
+// The most times a dependency's name is cut at '_' or '.' in the search for its file, as
+// QTranslator::load() cuts it: Qt's own names need two ("qtbase_pt_BR" to "qtbase").
+constexpr int maxNameCuts = 16;
+// The most candidates one load looks for in vain while it resolves dependencies.
+constexpr int maxFailedCandidates = 4096;
+
+// What a look at one candidate of QTranslator::load()'s search finds.
+enum class Found {
+    Missing, // no regular file: QTranslator passes over the candidate
+    NotAllowed, // a file this process may not read: QTranslator passes over it too
+    Failed, // it is there and cannot be read: refused
+    Read,
+};
+
+// What a listing knows of a directory's entries besides the names it gives.
+struct Listing
+{
+    bool complete = false; // every entry was seen, and what follows holds
+    QSet<QString> doubleQmNames; // the entries that are a listed name with ".qm" after it
+    QSet<QString> regularFiles; // the names listed: regular files
+};
+
+// The files named *.qm (any letter case), hidden files and directories left out, newest first
+// and in name order among equal times: exactly QDir::entryInfoList(QStringList("*.qm"),
+// QDir::Files | QDir::NoDotAndDotDot, QDir::Time). Unless everyFile, names that do not contain
+// suffix (letter case ignored) are left out before anything else is looked at. directoryFd is
+// the directory open for reading, or -1.
+QStringList listDirectory(const QString &absolutePath, int directoryFd, const QString &suffix,
+    bool everyFile, Listing *listing);
+
+// The system's side of reading the files of one directory (fileaccess_unix.cpp or
+// fileaccess_qt.cpp).
+class DiskDirectory
+{
+public:
+    explicit DiskDirectory(const QString &absolutePath);
+    ~DiskDirectory();
+    DiskDirectory(const DiskDirectory &) = delete;
+    DiskDirectory &operator=(const DiskDirectory &) = delete;
+
+    // The directory open for reading, for the listing, or -1.
+    int fd() const { return m_fd; }
+
+    // A candidate opened for reading.
+    struct Opened
+    {
+        FileId id;
+        qint64 size = 0;
+        int fd = -1;
+        bool mappable = false; // root alone can change it and where it lies
+    };
+    // Looks at the candidate at path as QTranslator does (unless it is known to be a regular
+    // file) and opens it.
+    Found open(const QString &path, bool knownRegular, Opened *opened, QString *problem);
+    // Reads the opened file, which this closes, into file: its bytes, or a mapping of them.
+    QString take(Opened *opened, const QString &path, CatalogueFile *file);
+    // Closes an opened file that is not read.
+    void close(Opened *opened);
+
+private:
+    QString m_prefix;
+    int m_fd = -1;
+    int m_trusted = -1; // whether root alone can change the directory, once known
+};
+
+// One load's reader of the files of a directory into a graph: its listing, the files found as
+// QTranslator::load(name, directory) finds them, and the catalogues they depend on. Each
+// distinct file is opened and read once for the whole load, whichever name leads to it, and
+// every read is held to the same bounds.
+class CatalogueReader : public CatalogueSource
+{
+public:
+    CatalogueReader(const QString &absolutePath, CatalogueGraph &graph);
+
+    // The directory's listing (see listDirectory()), which later reads rely on.
+    QStringList list(const QString &suffix, bool everyFile);
+
+    // Finds the file that QTranslator::load(fileName, directory) opens, as Qt finds it (a
+    // readable regular file), and reads it as file. A candidate that is there but cannot be
+    // opened now is refused, not passed over. Returns why not, or an empty string; with path,
+    // the candidate found.
+    QString read(const QString &fileName, int *file, QString *path = nullptr);
+
+    // A dependency name, resolved under the directory by the very calls QTranslator makes (a
+    // name beginning with ':' in the resources) and read as read() reads. Each name is
+    // resolved once.
+    QString fetch(const QString &name, int *file) override;
+
+private:
+    Found readDisk(const QString &path, bool knownRegular, int *file, QString *problem);
+    Found readResource(const QString &path, int *file, QString *problem);
+    QString admit(const QString &path, qint64 size);
+    int refuse(const FileId &id, const QString &problem);
+
+    CatalogueGraph &m_graph;
+    QString m_directory;
+    QString m_prefix; // the directory with a '/' after it
+    DiskDirectory m_disk;
+    Listing m_listing;
+    struct Resolved
+    {
+        int file = -1;
+        QString problem;
+    };
+    QHash<QString, Resolved> m_resolved; // dependency name -> its file
+    qint64 m_bytesRead = 0;
+    int m_failedCandidates = 0; // of the dependencies resolved so far
+};
+
+} // namespace corvessa
+
+#endif // CORVESSA_FILEACCESS_P_H

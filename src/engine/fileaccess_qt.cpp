@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// Reading the files of a directory through QFile, on systems without the calls of
+// fileaccess_unix.cpp: every file is copied, and a file is known by its canonical path.
+
+#include "fileaccess_p.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+
+namespace corvessa {
+
+// Nothing is mapped here; the type only completes the graph's pointer.
+struct FileMapping
+{
+};
+
+namespace {
+
+// The identity of a file known by its canonical path: a number of its own, the same for
+// the whole process, on a device that no file system reports.
+FileId idOfPath(const QString &canonicalPath)
+{
+    static QHash<QString, quint64> ids;
+    const auto known = ids.constFind(canonicalPath);
+    const quint64 inode = known != ids.constEnd() ? *known : quint64(ids.size());
+    if (known == ids.constEnd())
+        ids.insert(canonicalPath, inode);
+    return { ~quint64(0) - 1, inode };
+}
+
+} // namespace
+
+DiskDirectory::DiskDirectory(const QString &absolutePath)
+    : m_prefix(absolutePath)
+{
+}
+
+DiskDirectory::~DiskDirectory() = default;
+
+Found DiskDirectory::open(const QString &path, bool knownRegular, Opened *opened, QString *problem)
+{
+    Q_UNUSED(knownRegular);
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return Found::Missing;
+    if (!info.isReadable())
+        return Found::NotAllowed;
+    QFile disk(path);
+    if (!disk.open(QIODevice::ReadOnly)) {
+        *problem = QStringLiteral("%1 cannot be opened").arg(path);
+        return Found::Failed;
+    }
+    opened->id = idOfPath(info.canonicalFilePath());
+    opened->size = disk.size();
+    return Found::Read;
+}
+
+void DiskDirectory::close(Opened *opened)
+{
+    Q_UNUSED(opened);
+}
+
+QString DiskDirectory::take(Opened *opened, const QString &path, CatalogueFile *file)
+{
+    QFile disk(path);
+    if (!disk.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1 cannot be read").arg(path);
+    // No more than was admitted, should the file have grown since.
+    file->bytes = disk.read(opened->size);
+    return QString();
+}
+
+} // namespace corvessa

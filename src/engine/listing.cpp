@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// Listing a directory's translation files exactly as QDir::entryInfoList(QStringList("*.qm"),
+// QDir::Files | QDir::NoDotAndDotDot, QDir::Time) lists them.
+
+#include "fileaccess_p.h"
+
+#include "textmatch_p.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+#endif
+
+namespace corvessa {
+
+namespace {
+
+QStringList qtListing(const QString &absolutePath)
+{
+    return QDir(absolutePath)
+        .entryList(
+            QStringList(QStringLiteral("*.qm")), QDir::Files | QDir::NoDotAndDotDot, QDir::Time);
+}
+
+#ifdef Q_OS_UNIX
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+}
+
+// Whether a name matches the filter "*.qm" as QDir applies it: letter case ignored, and names
+// that begin with a dot are hidden.
+bool isListedName(const char *name, size_t length)
+{
+    return name[0] != '.' && length >= 3 && name[length - 3] == '.'
+        && asciiLower(name[length - 2]) == 'q' && asciiLower(name[length - 1]) == 'm';
+}
+
+// A name that the first candidate of QTranslator::load(), name + ".qm", can stand for: one of
+// the listed names with ".qm" after it.
+bool isDoubleQmName(const char *name, size_t length)
+{
+    return length > 6 && std::memcmp(name + length - 3, ".qm", 3) == 0
+        && isListedName(name, length - 3);
+}
+
+/*
+ * QDir::Time converts both modification times of every comparison to local time (and glibc
+ * looks at /etc/localtime for each), and QDir compiles its name filter into a regular
+ * expression for every listing; together they cost far more than reading the directory. Its
+ * order is that of the local wall-clock times in milliseconds (Qt compares the local date and
+ * time as if they were UTC, so within the hour a clock is set back the order is not that of
+ * the instants), then of the names, compared as QString::compare() does. So the directory is
+ * read here: the names first, each entry that is wanted looked at once (following links, as
+ * QDir does), its time converted once, and the entries sorted by that key. The order of the
+ * wanted entries is their order in the whole listing. What Qt might treat otherwise goes to
+ * QDir itself (readListing() answers false): a time before 1970 or after 2037, a name that does not
+ * convert to text and back unchanged, a directory that cannot be read.
+ */
+bool readListing(
+    int directoryFd, const QString &suffix, bool everyFile, Listing *listing, QStringList *names)
+{
+    DIR *directory = ::fdopendir(::dup(directoryFd));
+    if (!directory)
+        return false;
+    struct DirCloser
+    {
+        DIR *directory;
+        ~DirCloser() { ::closedir(directory); }
+    } closer { directory };
+
+    // Most names of a large directory are not wanted: for an ASCII suffix those are passed
+    // over on their bytes, with no string made and nothing looked at. A non-ASCII name can
+    // fold to ASCII (U+212A to 'k'), so it goes to the test on its text.
+    bool asciiSuffix = true;
+    for (QChar c : suffix)
+        asciiSuffix = asciiSuffix && c.unicode() < 0x80;
+    const QByteArray foldedSuffix = suffix.toLatin1().toLower();
+    const auto wantedBytes = [&](const char *name, size_t length) {
+        if (everyFile || !asciiSuffix)
+            return true;
+        bool ascii = true;
+        for (size_t i = 0; i < length && ascii; ++i)
+            ascii = uchar(name[i]) < 0x80;
+        if (!ascii)
+            return true;
+        const char *end = name + length;
+        return std::search(name, end, foldedSuffix.constBegin(), foldedSuffix.constEnd(),
+                   [](char a, char b) { return asciiLower(a) == b; })
+            != end;
+    };
+    struct Key
+    {
+        qint64 wallClock; // local date and time in milliseconds
+        QString name;
+    };
+    std::vector<Key> keys;
+    ::tzset();
+    while (const struct dirent *entry = ::readdir(directory)) {
+        const size_t length = std::strlen(entry->d_name);
+        if (isDoubleQmName(entry->d_name, length))
+            listing->doubleQmNames.insert(
+                QFile::decodeName(QByteArray(entry->d_name, int(length))));
+        if (!isListedName(entry->d_name, length) || !wantedBytes(entry->d_name, length))
+            continue;
+        const QByteArray raw = QByteArray::fromRawData(entry->d_name, int(length));
+        const QString name = QFile::decodeName(raw);
+        if (!everyFile && !containsIgnoringCase(name, suffix))
+            continue;
+        struct stat status;
+        if (::fstatat(directoryFd, entry->d_name, &status, 0) != 0 || !S_ISREG(status.st_mode))
+            continue; // no file, or a link to none: QDir::Files leaves it out too
+        struct tm local;
+        if (status.st_mtim.tv_sec < 0 || status.st_mtim.tv_sec >= 0x7FFFFFFF
+            || !::localtime_r(&status.st_mtim.tv_sec, &local) || QFile::encodeName(name) != raw)
+            return false;
+        keys.push_back({ (qint64(status.st_mtim.tv_sec) + local.tm_gmtoff) * 1000
+                + status.st_mtim.tv_nsec / 1000000,
+            name });
+        listing->regularFiles.insert(name);
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+        if (a.wallClock != b.wallClock)
+            return a.wallClock > b.wallClock;
+        return a.name.compare(b.name) < 0;
+    });
+    names->reserve(int(keys.size()));
+    for (const Key &key : keys)
+        names->append(key.name);
+    return true;
+}
+#endif
+
+} // namespace
+
+QStringList listDirectory(const QString &absolutePath, int directoryFd, const QString &suffix,
+    bool everyFile, Listing *listing)
+{
+    *listing = Listing();
+    QStringList names;
+#ifdef Q_OS_UNIX
+    if (directoryFd >= 0 && readListing(directoryFd, suffix, everyFile, listing, &names)) {
+        listing->complete = true;
+        return names;
+    }
+    *listing = Listing(); // nothing is known of the entries but what QDir says
+    names.clear();
+#else
+    Q_UNUSED(directoryFd);
+#endif
+    names = qtListing(absolutePath);
+    names.erase(
+        std::remove_if(names.begin(), names.end(),
+            [&](const QString &name) { return !everyFile && !containsIgnoringCase(name, suffix); }),
+        names.end());
+    return names;
+}
+
+} // namespace corvessa

@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: BSD-3-Clause
+
+#include "treetranslator_p.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <new>
+
+namespace corvessa {
+
+namespace {
+
+using Dependencies = std::vector<QSharedPointer<const CatalogueNode>>;
+
+QString askDependencies(const Layout &layout, const Dependencies &dependencies, const char *context,
+    const char *sourceText, const char *disambiguation, int n);
+
+/*
+ * What QTranslator answers for a catalogue and the tree below it, own(...) being the lookup in
+ * the catalogue's own messages; without dependencies that is all. Without a hash table Qt finds
+ * nothing in them (a meta catalogue such as qt_ru.qm holds dependencies alone).
+ */
+template <typename Own>
+QString lookUp(const Layout &layout, const Dependencies &dependencies, Own own, const char *context,
+    const char *sourceText, const char *disambiguation, int n)
+{
+    if (dependencies.empty())
+        return own(context, sourceText, disambiguation, n);
+    const QString found = layout.hashes ? own(context, sourceText, disambiguation, n) : QString();
+    if (!found.isNull())
+        return found;
+    return askDependencies(layout, dependencies, context, sourceText, disambiguation, n);
+}
+
+// Once its own messages have no translation QTranslator asks its dependencies in turn: with a
+// hash table of its own for the message without its disambiguation (it has tried both
+// already), and with a context table too that does not list the context, none at all.
+QString askDependencies(const Layout &layout, const Dependencies &dependencies, const char *context,
+    const char *sourceText, const char *disambiguation, int n)
+{
+    if (layout.hashes) {
+        if (layout.contexts && !listsContext(layout, context))
+            return QString();
+        disambiguation = "";
+    }
+    for (const QSharedPointer<const CatalogueNode> &dependency : dependencies) {
+        const QTranslator &translator = *dependency->translator;
+        const QString below = lookUp(
+            dependency->layout, dependency->dependencies,
+            [&translator](const char *c, const char *s, const char *d, int count) {
+                return translator.translate(c, s, d, count);
+            },
+            context, sourceText, disambiguation, n);
+        if (!below.isNull())
+            return below;
+    }
+    return QString();
+}
+
+} // namespace
+
+CheckedTranslator::CheckedTranslator(const QByteArray &bytes,
+    const QSharedPointer<const FileMapping> &mapping, const QString &directory)
+    : QTranslator(nullptr)
+    , m_bytes(bytes)
+    , m_mapping(mapping)
+{
+    m_loaded
+        = load(reinterpret_cast<const uchar *>(m_bytes.constData()), m_bytes.size(), directory);
+}
+
+// Leaves the application before the bytes go, so that no lookup can reach them after, and
+// gives its charge back.
+CheckedTranslator::~CheckedTranslator()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::removeTranslator(this);
+    ProcessLedger &ledger = processLedger();
+    ledger.heldBytes -= m_charge.heldBytes;
+    ledger.lookupWork -= m_charge.lookupWork;
+}
+
+void CheckedTranslator::charge(const ProcessLedger &amount)
+{
+    ProcessLedger &ledger = processLedger();
+    ledger.heldBytes += amount.heldBytes;
+    ledger.lookupWork += amount.lookupWork;
+    m_charge.heldBytes += amount.heldBytes;
+    m_charge.lookupWork += amount.lookupWork;
+}
+
+TreeTranslator::TreeTranslator(const QByteArray &bytes, const Layout &layout,
+    const QString &directory, std::vector<QSharedPointer<const CatalogueNode>> dependencies)
+    : CheckedTranslator(bytes, {}, directory)
+    , m_layout(layout)
+    , m_dependencies(std::move(dependencies))
+{
+}
+
+QString TreeTranslator::translate(
+    const char *context, const char *sourceText, const char *disambiguation, int n) const
+{
+    return lookUp(
+        m_layout, m_dependencies,
+        [this](const char *c, const char *s, const char *d, int count) {
+            return QTranslator::translate(c, s, d, count);
+        },
+        context, sourceText, disambiguation, n);
+}
+
+// QTranslator counts its dependencies' translators in: a catalogue of dependencies alone is
+// not empty, and installing it sends a language change.
+bool TreeTranslator::isEmpty() const
+{
+    return m_dependencies.empty() && QTranslator::isEmpty();
+}
+
+PlanTranslators::PlanTranslators(const LoadPlan &plan)
+    : m_plan(plan)
+    , m_nodes(size_t(plan.catalogues.size()))
+{
+}
+
+QSharedPointer<const CatalogueNode> PlanTranslators::node(int file)
+{
+    QSharedPointer<const CatalogueNode> &made = m_nodes[size_t(file)];
+    if (made)
+        return made;
+    const CatalogueFile &checked = m_plan.catalogues[file];
+    // One allocation: memory that runs out leaves nothing behind.
+    QSharedPointer<CatalogueNode> node = QSharedPointer<CatalogueNode>::create();
+    if (checked.dependencies.isEmpty()) {
+        node->bytes = checked.bytes;
+        node->mapping = checked.mapping;
+    } else {
+        node->bytes
+            = withoutDependencies(reinterpret_cast<const uchar *>(checked.bytes.constData()),
+                checked.bytes.size(), &node->layout);
+    }
+    node->translator.reset(new QTranslator(nullptr));
+    if (!node->translator->load(reinterpret_cast<const uchar *>(node->bytes.constData()),
+            node->bytes.size(), m_plan.directory))
+        return nullptr;
+    for (int dependency : checked.dependencies) {
+        QSharedPointer<const CatalogueNode> below = this->node(dependency);
+        if (!below)
+            return nullptr;
+        node->dependencies.push_back(std::move(below));
+    }
+    made = node;
+    return made;
+}
+
+QTranslator *PlanTranslators::make(int index)
+{
+    const PlannedFile &file = m_plan.files.at(index);
+    try {
+        if (m_plan.inResources) {
+            std::unique_ptr<QTranslator> translator(new QTranslator(nullptr));
+            if (!translator->load(file.fileName, m_plan.directory, QString(), QString()))
+                return nullptr;
+            return translator.release();
+        }
+        const CatalogueFile &root = m_plan.catalogues[file.catalogue];
+        std::unique_ptr<CheckedTranslator> translator;
+        if (root.dependencies.isEmpty()) {
+            translator.reset(new CheckedTranslator(root.bytes, root.mapping, m_plan.directory));
+        } else {
+            Dependencies dependencies;
+            for (int dependency : root.dependencies) {
+                QSharedPointer<const CatalogueNode> below = node(dependency);
+                if (!below)
+                    return nullptr;
+                dependencies.push_back(std::move(below));
+            }
+            Layout layout;
+            const QByteArray bytes
+                = withoutDependencies(reinterpret_cast<const uchar *>(root.bytes.constData()),
+                    root.bytes.size(), &layout);
+            translator.reset(
+                new TreeTranslator(bytes, layout, m_plan.directory, std::move(dependencies)));
+        }
+        if (!translator->isLoaded())
+            return nullptr;
+        translator->charge(file.charge);
+        return translator.release();
+    } catch (const std::bad_alloc &) {
+        // Qt's load ran out of memory: nothing of the translator stays.
+        return nullptr;
+    }
+}
+
+} // namespace corvessa
