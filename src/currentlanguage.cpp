@@ -11,12 +11,6 @@
 #include <QtCore/QLocale>
 #include <QtCore/QTranslator>
 
-/*
- * Makes lan (any letter case) the current language, provided loadAllLanguage() filed
- * translators under it; otherwise nothing changes. The key's translators are removed and
- * installed again so that each stands once, in front of every other translator; those of
- * languages switched to earlier stay installed behind them.
- */
 void QCorvessa::setCurrentLanguage(QString lan)
 {
     lan = lan.toLower();
@@ -47,7 +41,6 @@ void QCorvessa::setCurrentLanguage(QString lan)
     }
 }
 
-// Sets the default locale of a language key; other keys leave the locale as it is.
 void QCorvessa::initLocaleLan(const QString &lan)
 {
     struct LocaleRow
@@ -69,37 +62,26 @@ void QCorvessa::initLocaleLan(const QString &lan)
     }
 }
 
-// Returns the current language key.
 QString QCorvessa::getCurrentLanguage()
 {
     return m_currentLanguage;
 }
 
-// Returns the current language key; the same as getCurrentLanguage().
 QString QCorvessa::getCurrentLanguageShortForm()
 {
     return m_currentLanguage;
 }
 
-// Returns the enabled-language list as the host set it.
 QList<QString> QCorvessa::getCurrentEnabledLanList()
 {
     return m_enabledLanList;
 }
 
-// Replaces the enabled-language list. Its entries are free texts: a key, a file suffix such as
-// "zh_CN", or any text that contains a key.
 void QCorvessa::setCurrentEnabledLanList(const QList<QString> &list)
 {
     m_enabledLanList = list;
 }
 
-/*
- * Returns the language map, display name to registry key, for a language menu. With an
- * enabled list, only the entries whose key occurs inside some enabled entry, letter case
- * ignored: "zh_CN" enables "cn", and so does any text containing "cn". Empty before the first
- * accepted setCurrentLanguage().
- */
 QMap<QString, QString> QCorvessa::getLanguageMap()
 {
     if (m_enabledLanList.isEmpty())

@@ -8,11 +8,6 @@
 
 QMap<QString, tagLanTypeInfo *> QCorvessa::m_sTypeInfoMap;
 
-/*
- * Indexes the language table by language key and empties the enabled-language list. The first
- * call, made by the constructor while the built-in catalogue is installed, also builds the
- * table; its display names are translated then and never again.
- */
 void QCorvessa::initLan()
 {
     m_sTypeInfoMap = QMap<QString, tagLanTypeInfo *>();
@@ -41,8 +36,6 @@ QString notFound()
 
 } // namespace
 
-// Returns the type of the language key lan (any letter case); an empty lan stands for the
-// current language. Returns LAN_NONE for an unknown key.
 LanguageType_E QCorvessa::GetCurrentLanType(QString lan)
 {
     if (lan.isEmpty())
@@ -51,22 +44,18 @@ LanguageType_E QCorvessa::GetCurrentLanType(QString lan)
     return row ? row->type : LAN_NONE;
 }
 
-// Returns the translation-file suffix of the language key lan, such as "zh_CN" for "cn".
 QString QCorvessa::getCurrentSuffixByLan(QString lan)
 {
     const tagLanTypeInfo *row = corvessa::findByKey(m_sTypeInfoMap, lan);
     return row ? row->tsSuffix : notFound();
 }
 
-// Returns the display name of the language key lan; an empty lan stands for Simplified Chinese,
-// which is why a registry key of "" shows as Simplified Chinese in the language map.
 QString QCorvessa::getLanByLanShortForm(QString lan)
 {
     const tagLanTypeInfo *row = corvessa::findShownByKey(m_sTypeInfoMap, lan);
     return row ? row->displayName : notFound();
 }
 
-// Returns the English name of the language of the given type.
 QString QCorvessa::getLanByType(LanguageType_E type)
 {
     for (const tagLanTypeInfo *row : qAsConst(m_sTypeInfoMap)) {
@@ -76,12 +65,6 @@ QString QCorvessa::getLanByType(LanguageType_E type)
     return notFound();
 }
 
-/*
- * Returns the English name of the first language, in key order (cn, en, pt, ru, tw), whose
- * translation-file suffix occurs anywhere in text, letter case ignored. Meant for file names:
- * "app_zh_CN.qm" gives "Chinese". The search is a plain substring test, so "legend_ru.qm"
- * answers "English" because "en" is tested before "ru".
- */
 QString QCorvessa::getStrLanguagesByTsSuffix(const QString &text)
 {
     for (const tagLanTypeInfo *row : qAsConst(m_sTypeInfoMap)) {

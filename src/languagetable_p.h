@@ -7,6 +7,8 @@
 
 #include <qcorvessa.h>
 
+#include "textmatch_p.h"
+
 #include <QtCore/QLocale>
 #include <QtCore/QMap>
 #include <QtCore/QString>
@@ -97,7 +99,9 @@ inline QString registryKey(const QString &fileName)
 
 // The keys of the language table's index as plain characters beside their rows, rebuilt
 // whenever the index is another map than last time (QMap::isSharedWith() tells in one
-// comparison). Lookups run on the application's thread only.
+// comparison). Lookups run on the application's thread only. Kept because it pays: a key
+// lookup takes a third of the time of toLower() and QMap::find, with no allocation (see "The
+// fast paths the library keeps" in BENCHMARKS.md).
 struct FlatKeyIndex
 {
     static constexpr int maxKeys = 8;
@@ -117,8 +121,8 @@ struct FlatKeyIndex
         quint64 packed = quint64(size + 1) << 60;
         for (int i = 0; i < size; ++i) {
             ushort c = text[i].unicode();
-            if (c >= 'A' && c <= 'Z')
-                c = lower ? ushort(c + ('a' - 'A')) : ushort(0xFFFF);
+            if (asciiLower(c) != c)
+                c = lower ? asciiLower(c) : ushort(0xFFFF);
             if (c >= 0x80)
                 return 0;
             packed |= quint64(c) << (15 * i);

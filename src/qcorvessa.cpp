@@ -21,11 +21,6 @@ std::atomic<QCorvessa *> published { nullptr };
 
 } // namespace
 
-/*
- * Returns the process-wide instance, creating it on the first call. Safe to call from several
- * threads at once; exactly one instance is created. If the construction throws, the exception
- * reaches the caller and the next call tries again.
- */
 QCorvessa *QCorvessa::self()
 {
     if (QCorvessa *instance = published.load(std::memory_order_acquire))
@@ -68,7 +63,6 @@ QCorvessa::~QCorvessa()
     }
 }
 
-// Returns the translation of s in the context "QCorvessa".
 QString QCorvessa::tr(const char *s, const char *c, int n)
 {
     return staticMetaObject.tr(s, c, n);

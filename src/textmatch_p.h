@@ -8,12 +8,19 @@
 
 namespace corvessa {
 
+// c with 'A' to 'Z' lowered, every other code as it is.
+template <typename Char> constexpr Char asciiLower(Char c)
+{
+    return c >= 'A' && c <= 'Z' ? Char(c + ('a' - 'A')) : c;
+}
+
 /*
  * Whether text contains part, letter case ignored: exactly
  * text.indexOf(part, 0, Qt::CaseInsensitive) != -1, so an empty part is in every text.
  *
  * QString folds the case of every character it compares, which makes the test slow for the
- * short ASCII parts it is used with (file suffixes and language keys). For an ASCII part the
+ * short ASCII parts it is used with (file suffixes and language keys): a third of the time,
+ * measured in BENCHMARKS.md ("The fast paths the library keeps"). For an ASCII part the
  * folding reduces to ASCII lower case, since the only non-ASCII characters that fold to ASCII
  * are U+017F (long s, to 's') and U+212A (Kelvin sign, to 'k'); other parts go to QString.
  */
@@ -24,7 +31,7 @@ inline bool containsIgnoringCase(const QString &text, const QString &part)
         return true;
     const auto fold = [](ushort u) -> ushort {
         if (u < 0x80)
-            return (u >= 'A' && u <= 'Z') ? ushort(u + ('a' - 'A')) : u;
+            return asciiLower(u);
         if (u == 0x017F)
             return 's';
         if (u == 0x212A)

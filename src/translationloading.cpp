@@ -24,16 +24,14 @@ const QString &resourceFolder()
     return folder;
 }
 
-// The absolute path of the directory at path, which the scan's debug message names. The listing
-// and the loads both use it, so that a path such as "dir/link/../real", which the kernel and
-// QDir's cleaning resolve differently, names one directory for both.
-QString scannedDirectory(const QString &path)
+// The absolute path of the directory at path. The scan's debug message, the listing and the
+// loads all use it, so that a path such as "dir/link/../real", which the kernel and QDir's
+// cleaning resolve differently, names one directory for all.
+QString absoluteDirectory(const QString &path)
 {
     QDir dir;
     dir.setPath(path);
-    const QString absolutePath = dir.absolutePath();
-    qDebug() << absolutePath;
-    return absolutePath;
+    return dir.absolutePath();
 }
 
 // The translators loadLanguage() installed. Nothing deletes them: they stay installed for the
@@ -49,19 +47,11 @@ QList<QTranslator *> &keptTranslators()
 
 } // namespace
 
-// Same as loadLanguage(lan, QString()): loads from ":/qm".
 void QCorvessa::loadLanguage(const QString &lan)
 {
     loadLanguage(lan, QStringLiteral(""));
 }
 
-/*
- * Records lan as the current language, unchanged, and installs at once every translation file
- * of dir (":/qm" when dir is empty) whose name contains the language's file suffix, letter
- * case ignored. The match is a substring test on the whole name, and an unknown key has the
- * empty suffix, which every name contains. These translators are kept by nobody and stay
- * installed.
- */
 void QCorvessa::loadLanguage(const QString &lan, QString dir)
 {
     if (dir.isEmpty())
@@ -71,8 +61,10 @@ void QCorvessa::loadLanguage(const QString &lan, QString dir)
 
     // Held to what the library's translators already hold and cost in the process: those of
     // loadLanguage() stay installed until it ends.
+    const QString directory = absoluteDirectory(dir);
+    qDebug() << directory;
     const corvessa::LoadPlan plan
-        = corvessa::planLoad(scannedDirectory(dir), suffix, false, &corvessa::processLedger());
+        = corvessa::planLoad(directory, suffix, false, &corvessa::processLedger());
     corvessa::PlanTranslators translators(plan);
     for (int i = 0; i < plan.files.size(); ++i) {
         if (plan.files.at(i).verdict != corvessa::PlannedFile::Install)
@@ -86,20 +78,15 @@ void QCorvessa::loadLanguage(const QString &lan, QString dir)
     }
 }
 
-/*
- * Loads every translation file of ":/qm" into the registry, filed under its registry key, on
- * the first call of the instance only. Each translator is installed and removed again as it
- * is filed, so the application sees a language change for each; when the call returns none
- * of them is installed, and setCurrentLanguage() puts a key's translators in front.
- */
 void QCorvessa::loadAllLanguage()
 {
     if (m_bAllLoaded)
         return;
     m_bAllLoaded = true;
 
-    const corvessa::LoadPlan plan
-        = corvessa::planLoad(scannedDirectory(resourceFolder()), QString());
+    const QString directory = absoluteDirectory(resourceFolder());
+    qDebug() << directory;
+    const corvessa::LoadPlan plan = corvessa::planLoad(directory, QString());
     corvessa::PlanTranslators translators(plan);
     for (int i = 0; i < plan.files.size(); ++i) {
         std::unique_ptr<QTranslator> translator(translators.make(i));

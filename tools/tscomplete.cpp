@@ -55,7 +55,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -180,7 +179,17 @@ void writeMessage(
     xml.writeEndElement();
 }
 
+// A command line the tool does not take: main() prints the usage and exits with 2.
+struct Usage
+{
+};
+
 [[noreturn]] void usage()
+{
+    throw Usage {};
+}
+
+void printUsage()
 {
     std::fprintf(stderr,
         "usage: corvessa-tscomplete --plan [QT OPTIONS] FILE.ts...\n"
@@ -188,7 +197,6 @@ void writeMessage(
         "                           [--fall-through] [--quiet] [--lrelease-option OPTION]... "
         "FILE.ts...\n"
         "QT OPTIONS: --qt-translations DIR [--lconvert LCONVERT] --qt-catalogue NAME...\n");
-    std::exit(2);
 }
 
 struct Options
@@ -701,9 +709,11 @@ int run(const Options &options)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const Options options = parseOptions(app.arguments().mid(1));
     try {
-        return run(options);
+        return run(parseOptions(app.arguments().mid(1)));
+    } catch (const Usage &) {
+        printUsage();
+        return 2;
     } catch (const Failure &failure) {
         std::fprintf(stderr, "corvessa-tscomplete: %s\n", qPrintable(failure.why));
         return 1;

@@ -32,11 +32,6 @@ QStringList qtListing(const QString &absolutePath)
 }
 
 #ifdef Q_OS_UNIX
-char asciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
-}
-
 // Whether a name matches the filter "*.qm" as QDir applies it: letter case ignored, and names
 // that begin with a dot are hidden.
 bool isListedName(const char *name, size_t length)
@@ -79,7 +74,8 @@ bool readListing(
     } closer { directory };
 
     // Most names of a large directory are not wanted: for an ASCII suffix those are passed
-    // over on their bytes, with no string made and nothing looked at. A non-ASCII name can
+    // over on their bytes, with no string made and nothing looked at (BENCHMARKS.md, "The
+    // fast paths the library keeps"). A non-ASCII name can
     // fold to ASCII (U+212A to 'k'), so it goes to the test on its text.
     bool asciiSuffix = true;
     for (QChar c : suffix)
