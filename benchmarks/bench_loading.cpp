@@ -36,6 +36,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -141,8 +143,43 @@ void bareLoadLanguage(const QString &suffix, const QString &path, QDir::SortFlag
 // The floor: what no load for the same result can leave out. The bytes stay as long as the
 // translators that read them, until the iteration's translators go.
 std::vector<std::unique_ptr<char[]>> floorBytes;
+std::vector<std::pair<void *, size_t>> floorMappings;
 
-void floorLoadLanguage(const QByteArray &suffix, const QString &path, bool check)
+void releaseFloor()
+{
+    floorBytes.clear();
+    for (const auto &mapping : floorMappings)
+        ::munmap(mapping.first, mapping.second);
+    floorMappings.clear();
+}
+
+// Whether root alone can change the directory: it and each one above it root's and writable
+// by no one else, or sticky. What a load that maps files must know, once a call.
+bool changedByRootAlone(int dirfd)
+{
+    int fd = ::dup(dirfd);
+    for (;;) {
+        struct stat status, parent;
+        const int up = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool trusted = ::fstat(fd, &status) == 0 && status.st_uid == 0
+            && (!(status.st_mode & (S_IWGRP | S_IWOTH)) || (status.st_mode & S_ISVTX));
+        ::close(fd);
+        if (!trusted || up < 0 || ::fstat(up, &parent) != 0) {
+            if (up >= 0)
+                ::close(up);
+            return false;
+        }
+        if (parent.st_dev == status.st_dev && parent.st_ino == status.st_ino) {
+            ::close(up);
+            return true;
+        }
+        fd = up;
+    }
+}
+
+// With map, a file that root alone can change is mapped, as the library maps it for a user
+// who is not root, after the same walk up from the directory.
+void floorLoadLanguage(const QByteArray &suffix, const QString &path, bool check, bool map)
 {
     qDebug() << path;
     const QByteArray native = QFile::encodeName(path);
@@ -173,24 +210,36 @@ void floorLoadLanguage(const QByteArray &suffix, const QString &path, bool check
     std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
         return a.wallClock != b.wallClock ? a.wallClock > b.wallClock : a.name < b.name;
     });
+    const bool trusted = map && changedByRootAlone(dirfd);
     for (const Entry &entry : entries) {
         const int fd
             = ::openat(dirfd, QFile::encodeName(entry.name).constData(), O_RDONLY | O_CLOEXEC);
         struct stat status;
         ::fstat(fd, &status);
-        std::unique_ptr<char[]> bytes(new char[size_t(status.st_size)]);
-        const ssize_t n = ::read(fd, bytes.get(), size_t(status.st_size));
+        const char *data = nullptr;
+        ssize_t n = status.st_size;
+        std::unique_ptr<char[]> bytes;
+        if (trusted && status.st_uid == 0 && !(status.st_mode & (S_IWGRP | S_IWOTH))) {
+            void *address = ::mmap(nullptr, size_t(n), PROT_READ, MAP_PRIVATE, fd, 0);
+            floorMappings.emplace_back(address, size_t(n));
+            data = static_cast<const char *>(address);
+        } else {
+            bytes.reset(new char[size_t(status.st_size)]);
+            n = ::read(fd, bytes.get(), size_t(status.st_size));
+            data = bytes.get();
+        }
         ::close(fd);
         QStringList dependencies;
         if (check
             && !corvessa::checkTranslationData(
-                reinterpret_cast<const uchar *>(bytes.get()), n, &dependencies)
+                reinterpret_cast<const uchar *>(data), n, &dependencies)
                     .isEmpty())
             continue;
         auto *translator = new QTranslator(nullptr);
-        if (translator->load(reinterpret_cast<const uchar *>(bytes.get()), int(n), path)) {
+        if (translator->load(reinterpret_cast<const uchar *>(data), int(n), path)) {
             QCoreApplication::installTranslator(translator);
-            floorBytes.push_back(std::move(bytes));
+            if (bytes)
+                floorBytes.push_back(std::move(bytes));
         } else {
             delete translator;
         }
@@ -243,19 +292,24 @@ void loadAllBare(benchmark::State &state, int count)
 
 // loadLanguage() keeps what it installs for the life of the process; between iterations the
 // translators of the last call are removed and deleted, on every side alike, so that every
-// call meets the same application.
-template <typename Load> void repeatLoad(benchmark::State &state, Load load)
+// call meets the same application. With a fresh heap the freed pages go back to the system
+// between iterations, so that each call, like a host's first load, faults its memory in anew.
+template <typename Load> void repeatLoad(benchmark::State &state, Load load, bool freshHeap)
 {
     useTimeZone("UTC");
     bench::trackInstalledTranslators(true);
+    const auto release = [freshHeap] {
+        bench::deleteTrackedTranslators();
+        releaseFloor();
+        if (freshHeap)
+            ::malloc_trim(0);
+    };
     load();
-    bench::deleteTrackedTranslators();
-    floorBytes.clear();
+    release();
     for (auto _ : state) {
         load();
         state.PauseTiming();
-        bench::deleteTrackedTranslators();
-        floorBytes.clear();
+        release();
         state.ResumeTiming();
     }
     bench::trackInstalledTranslators(false);
@@ -263,21 +317,67 @@ template <typename Load> void repeatLoad(benchmark::State &state, Load load)
 
 enum class Side { Library, Bare, NameOrder, Floor, FloorChecked };
 
-void loadLanguage(benchmark::State &state, Side side, const QString &dir)
+// How a row's process meets its files.
+struct Reader
+{
+    bool desktopUser = false; // not root, reading files of root's (which a load maps)
+    bool freshHeap = false;
+};
+
+// While it lives, the process acts as the user "nobody", as a desktop user's host does, on the
+// files root made: their directory is opened to every user, and the saved user stays root so
+// that the row can go back to make and remove its files. Nothing if the process is not root.
+class AsDesktopUser
+{
+public:
+    explicit AsDesktopUser(const QString &dir)
+    {
+        if (::geteuid() != 0)
+            return;
+        ::chmod(QFile::encodeName(dir).constData(), 0755);
+        m_active = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+    }
+    ~AsDesktopUser()
+    {
+        if (m_active && ::seteuid(0) == 0)
+            static_cast<void>(::setegid(0));
+    }
+    bool active() const { return m_active; }
+
+private:
+    bool m_active = false;
+};
+
+void loadLanguage(benchmark::State &state, Side side, const QString &dir, Reader reader = {})
 {
     QCorvessa *lan = QCorvessa::self();
     const QString ru = QStringLiteral("ru");
+    std::unique_ptr<AsDesktopUser> user;
+    if (reader.desktopUser) {
+        user.reset(new AsDesktopUser(dir));
+        if (!user->active()) {
+            state.SkipWithError("a desktop user's row runs as root, to make root's files");
+            return;
+        }
+    }
+    const bool map = reader.desktopUser;
+    const bool fresh = reader.freshHeap;
     switch (side) {
     case Side::Library:
-        return repeatLoad(state, [&] { lan->loadLanguage(ru, dir); });
+        return repeatLoad(
+            state, [&] { lan->loadLanguage(ru, dir); }, fresh);
     case Side::Bare:
-        return repeatLoad(state, [&] { bareLoadLanguage(ru, dir, QDir::Time); });
+        return repeatLoad(
+            state, [&] { bareLoadLanguage(ru, dir, QDir::Time); }, fresh);
     case Side::NameOrder:
-        return repeatLoad(state, [&] { bareLoadLanguage(ru, dir, QDir::Name); });
+        return repeatLoad(
+            state, [&] { bareLoadLanguage(ru, dir, QDir::Name); }, fresh);
     case Side::Floor:
-        return repeatLoad(state, [&] { floorLoadLanguage("ru", dir, false); });
+        return repeatLoad(
+            state, [&] { floorLoadLanguage("ru", dir, false, map); }, fresh);
     case Side::FloorChecked:
-        return repeatLoad(state, [&] { floorLoadLanguage("ru", dir, true); });
+        return repeatLoad(
+            state, [&] { floorLoadLanguage("ru", dir, true, map); }, fresh);
     }
 }
 
@@ -341,10 +441,20 @@ void heapResource(benchmark::State &state)
     state.counters["file_bytes"] = bench::catalogue(messagesPerFile).size();
 }
 
-void heapDisk(benchmark::State &state)
+void heapDisk(benchmark::State &state, bool desktopUser)
 {
     constexpr int count = 500; // a fifth of them, 100, are loaded
     const QString dir = diskFiles(count);
+    std::unique_ptr<AsDesktopUser> user;
+    if (desktopUser) {
+        user.reset(new AsDesktopUser(dir));
+        if (!user->active()) {
+            state.SkipWithError("a desktop user's row runs as root, to make root's files");
+            return;
+        }
+        // The anonymous memory a mapped file may cost: one page of bookkeeping.
+        state.counters["bound"] = 4096;
+    }
     QCorvessa *lan = QCorvessa::self();
     double perTranslator = 0;
     for (auto _ : state) {
@@ -354,6 +464,8 @@ void heapDisk(benchmark::State &state)
         perTranslator = double(after.liveBytes - before.liveBytes) / (count / 5);
     }
     state.counters["heap_bytes_per_translator"] = perTranslator;
+    if (desktopUser)
+        state.counters["bytes"] = perTranslator;
     state.counters["file_bytes"] = bench::catalogue(messagesPerFile).size();
 }
 
@@ -459,6 +571,24 @@ const bool registered = [] {
             }
         }
     }
+    // The desktop user's path, N = 100: as root and as a user who is not root reading root's
+    // files (which the library maps), each with a warm heap (a host that loads again; the
+    // disk rows above) and with fresh heap pages (a host's first load).
+    const std::pair<const char *, Reader> readers[] = { { "fresh", { false, true } },
+        { "user", { true, false } }, { "userFresh", { true, true } } };
+    for (const auto &reader : readers) {
+        for (const auto &side : sides) {
+            if (side.second == Side::Bare || side.second == Side::NameOrder)
+                continue;
+            benchmark::RegisterBenchmark(
+                ("loadLanguage." + QByteArray(reader.first) + '/' + QByteArray(side.first) + "/100")
+                    .constData(),
+                [reader, side](benchmark::State &state) {
+                    loadLanguage(state, side.second, diskFiles(100), reader.second);
+                })
+                ->UseRealTime();
+        }
+    }
     // 10,000 .qm entries, of which 10 are loaded.
     for (const auto &side : sides) {
         benchmark::RegisterBenchmark(
@@ -483,7 +613,8 @@ const bool registered = [] {
     benchmark::RegisterBenchmark("structureCheck/lib/1.5MB", checkLib)->UseRealTime();
     benchmark::RegisterBenchmark("structureCheck/bare/1.5MB", checkBare)->UseRealTime();
     benchmark::RegisterBenchmark("heap.resource/lib/100", heapResource)->Iterations(3);
-    benchmark::RegisterBenchmark("heap.disk/lib/100", heapDisk)->Iterations(3);
+    benchmark::RegisterBenchmark("heap.disk/lib/100", heapDisk, false)->Iterations(3);
+    benchmark::RegisterBenchmark("heap.user/lib/100", heapDisk, true)->Iterations(3);
     benchmark::RegisterBenchmark("loadAllLanguage.realCatalogues/lib/widgets", realCatalogues, true)
         ->UseRealTime();
     benchmark::RegisterBenchmark(

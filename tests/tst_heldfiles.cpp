@@ -108,6 +108,18 @@ private Q_SLOTS:
             QString fusermount, point;
             ~Unmount() { QProcess::execute(fusermount, { QStringLiteral("-u"), point }); }
         } unmount { fusermount, root + QStringLiteral("/fuse") };
+        // The same file mounted over an entry of root's own directory: it lies on another file
+        // system than its directory.
+        QCOMPARE(fixturefiles::write(root, { "over_ru.qm=empty" }), QString());
+        QCOMPARE(QProcess::execute(QStringLiteral("mount"),
+                     { QStringLiteral("--bind"), root + QStringLiteral("/fuse/fuse_ru.qm"),
+                         root + QStringLiteral("/over_ru.qm") }),
+            0);
+        struct Unbind
+        {
+            QString point;
+            ~Unbind() { QProcess::execute(QStringLiteral("umount"), { point }); }
+        } unbind { root + QStringLiteral("/over_ru.qm") };
 
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -123,7 +135,8 @@ private Q_SLOTS:
         // Root's own files in root's directories, a dependency of root's too; not a file of
         // another user's, one others may write, one with dependencies (its copy holds them
         // out), one reached through a link, one in a directory others may write, nor one that
-        // a FUSE server shows as root's; the file found past a candidate the child cannot read.
+        // a FUSE server shows as root's, in its own directory or mounted over an entry of
+        // root's; the file found past a candidate the child cannot read.
         QCOMPARE(lines.value(0),
             QStringLiteral("plural.qm root_ru.qm sticky/insticky_ru.qm unreadable/passed_ru.qm"));
         // What the mapped files say is read.

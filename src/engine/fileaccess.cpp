@@ -69,13 +69,14 @@ QString CatalogueReader::read(const QString &fileName, int *file, QString *path)
     const Found found
         = searchCandidates(fileName, -1, &problem, [&](const QString &candidate, bool first) {
               // The listing saw every entry: a name + ".qm" it did not see is no candidate, and
-              // a listed name is known to be a regular file.
+              // what a listed name is, is known.
               if (listed && first && candidate.size() > fileName.size()
                   && !m_listing.doubleQmNames.contains(candidate))
                   return Found::Missing;
               const QString at = relative ? m_prefix + candidate : candidate;
-              const Found found = readDisk(
-                  at, listed && m_listing.regularFiles.contains(candidate), file, &problem);
+              const Found found = readDisk(at,
+                  listed ? m_listing.files.value(candidate, Entry::Unknown) : Entry::Unknown, file,
+                  &problem);
               if (path && found != Found::Missing && found != Found::NotAllowed)
                   *path = at;
               return found;
@@ -109,7 +110,7 @@ QString CatalogueReader::fetch(const QString &name, int *file)
             }
             const Found read = candidate.startsWith(QLatin1Char(':'))
                 ? readResource(candidate, &found.file, &found.problem)
-                : readDisk(candidate, true, &found.file, &found.problem);
+                : readDisk(candidate, Entry::FileOrLink, &found.file, &found.problem);
             if (read == Found::Missing || read == Found::NotAllowed) {
                 found.problem = QStringLiteral("%1 changed while it was read").arg(candidate);
                 return Found::Failed;
@@ -147,7 +148,7 @@ int CatalogueReader::refuse(const FileId &id, const QString &problem)
     return m_graph.add(refused);
 }
 
-Found CatalogueReader::readDisk(const QString &path, bool knownRegular, int *file, QString *problem)
+Found CatalogueReader::readDisk(const QString &path, Entry entry, int *file, QString *problem)
 {
     DiskDirectory::Opened opened;
     struct Closer
@@ -156,7 +157,7 @@ Found CatalogueReader::readDisk(const QString &path, bool knownRegular, int *fil
         DiskDirectory::Opened &opened;
         ~Closer() { disk.close(&opened); }
     } closer { m_disk, opened };
-    const Found found = m_disk.open(path, knownRegular, &opened, problem);
+    const Found found = m_disk.open(path, entry, &opened, problem);
     if (found != Found::Read)
         return found;
     *file = m_graph.find(opened.id);

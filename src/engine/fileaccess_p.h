@@ -38,12 +38,20 @@ enum class Found {
     Read,
 };
 
+// What is known of a candidate before it is opened.
+enum class Entry {
+    Unknown, // nothing: it is looked at before it is opened, as QTranslator does
+    FileOrLink, // a regular file or a link to one, whichever
+    RegularFile, // listed as a regular file itself
+    LinkToFile, // listed as a symbolic link to a regular file
+};
+
 // What a listing knows of a directory's entries besides the names it gives.
 struct Listing
 {
     bool complete = false; // every entry was seen, and what follows holds
     QSet<QString> doubleQmNames; // the entries that are a listed name with ".qm" after it
-    QSet<QString> regularFiles; // the names listed: regular files
+    QHash<QString, Entry> files; // the names listed, each a regular file or a link to one
 };
 
 // The files named *.qm (any letter case), hidden files and directories left out, newest first
@@ -75,18 +83,23 @@ public:
         int fd = -1;
         bool mappable = false; // root alone can change it and where it lies
     };
-    // Looks at the candidate at path as QTranslator does (unless it is known to be a regular
-    // file) and opens it.
-    Found open(const QString &path, bool knownRegular, Opened *opened, QString *problem);
+    // Looks at the candidate at path as QTranslator does (unless the listing saw it) and opens
+    // it.
+    Found open(const QString &path, Entry entry, Opened *opened, QString *problem);
     // Reads the opened file, which this closes, into file: its bytes, or a mapping of them.
     QString take(Opened *opened, const QString &path, CatalogueFile *file);
     // Closes an opened file that is not read.
     void close(Opened *opened);
 
 private:
+    bool keptOwners(int fd, quint64 device);
+
     QString m_prefix;
     int m_fd = -1;
     int m_trusted = -1; // whether root alone can change the directory, once known
+    int m_keptOwners = -1; // whether its file system's owners are the kernel's, once known
+    quint64 m_device = 0; // the directory's, once m_keptOwners is known
+    bool m_runAsRoot = false; // asked once a load: a process may give root up between loads
 };
 
 // One load's reader of the files of a directory into a graph: its listing, the files found as
@@ -113,7 +126,7 @@ public:
     QString fetch(const QString &name, int *file) override;
 
 private:
-    Found readDisk(const QString &path, bool knownRegular, int *file, QString *problem);
+    Found readDisk(const QString &path, Entry entry, int *file, QString *problem);
     Found readResource(const QString &path, int *file, QString *problem);
     QString admit(const QString &path, qint64 size);
     int refuse(const FileId &id, const QString &problem);

@@ -38,9 +38,9 @@ DiskDirectory::DiskDirectory(const QString &absolutePath)
 
 DiskDirectory::~DiskDirectory() = default;
 
-Found DiskDirectory::open(const QString &path, bool knownRegular, Opened *opened, QString *problem)
+Found DiskDirectory::open(const QString &path, Entry entry, Opened *opened, QString *problem)
 {
-    Q_UNUSED(knownRegular);
+    Q_UNUSED(entry);
     const QFileInfo info(path);
     if (!info.isFile())
         return Found::Missing;

@@ -102,18 +102,12 @@ bool ownersKeptByKernel(int fd)
 #endif
 }
 
-// Asked once: it cannot change during a load.
-bool runAsRoot()
-{
-    static const bool root = ::geteuid() == 0;
-    return root;
-}
-
 } // namespace
 
 DiskDirectory::DiskDirectory(const QString &absolutePath)
     : m_prefix(
         absolutePath.endsWith(QLatin1Char('/')) ? absolutePath : absolutePath + QLatin1Char('/'))
+    , m_runAsRoot(::geteuid() == 0)
 {
     if (!absolutePath.startsWith(QLatin1Char(':')))
         m_fd = ::open(
@@ -126,7 +120,7 @@ DiskDirectory::~DiskDirectory()
         ::close(m_fd);
 }
 
-Found DiskDirectory::open(const QString &path, bool knownRegular, Opened *opened, QString *problem)
+Found DiskDirectory::open(const QString &path, Entry entry, Opened *opened, QString *problem)
 {
     // A file of the listed directory is reached through the directory that was listed, by
     // its name alone.
@@ -134,7 +128,7 @@ Found DiskDirectory::open(const QString &path, bool knownRegular, Opened *opened
         && path.indexOf(QLatin1Char('/'), m_prefix.size()) < 0;
     const int at = inDirectory ? m_fd : AT_FDCWD;
     const QByteArray native = QFile::encodeName(inDirectory ? path.mid(m_prefix.size()) : path);
-    if (!knownRegular) {
+    if (entry == Entry::Unknown) {
         // Looked at before it is opened, as QTranslator does: a device, a socket or a FIFO
         // named like a catalogue is never opened.
         struct stat status;
@@ -170,7 +164,7 @@ Found DiskDirectory::open(const QString &path, bool knownRegular, Opened *opened
     // A file that root alone can change is mapped rather than copied, if it lies where root
     // alone can rename it (a link could point elsewhere) and on a file system whose owners
     // the kernel keeps. Root reads every file anyway, and copies.
-    if (runAsRoot() || status.st_uid != 0 || (status.st_mode & (S_IWGRP | S_IWOTH))
+    if (m_runAsRoot || status.st_uid != 0 || (status.st_mode & (S_IWGRP | S_IWOTH))
         || status.st_size == 0)
         return Found::Read;
     bool trustedPlace = false;
@@ -185,11 +179,32 @@ Found DiskDirectory::open(const QString &path, bool knownRegular, Opened *opened
         const Closer closer { parent };
         trustedPlace = parent >= 0 && changedByRootAlone(parent);
     }
-    struct stat link;
-    opened->mappable = trustedPlace
-        && ::fstatat(at, native.constData(), &link, AT_SYMLINK_NOFOLLOW) == 0
-        && S_ISREG(link.st_mode) && ownersKeptByKernel(fd);
+    const auto notALink = [&] {
+        if (entry == Entry::RegularFile || entry == Entry::LinkToFile)
+            return entry == Entry::RegularFile; // as listed, in a directory root alone changes
+        struct stat link;
+        return ::fstatat(at, native.constData(), &link, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(link.st_mode);
+    };
+    opened->mappable = trustedPlace && notALink() && keptOwners(fd, quint64(status.st_dev));
     return Found::Read;
+}
+
+// ownersKeptByKernel() of the file open at fd on device: a file on the directory's own device
+// lies on its file system, which is asked once (a file mounted over an entry has a device of
+// its own, and is asked itself).
+bool DiskDirectory::keptOwners(int fd, quint64 device)
+{
+    if (m_keptOwners < 0 && m_fd >= 0) {
+        struct stat status;
+        if (::fstat(m_fd, &status) == 0) {
+            m_device = quint64(status.st_dev);
+            m_keptOwners = ownersKeptByKernel(m_fd) ? 1 : 0;
+        }
+    }
+    if (m_keptOwners >= 0 && device == m_device)
+        return m_keptOwners == 1;
+    return ownersKeptByKernel(fd);
 }
 
 void DiskDirectory::close(Opened *opened)

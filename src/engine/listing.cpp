@@ -122,7 +122,10 @@ bool readListing(
         keys.push_back({ (qint64(status.st_mtim.tv_sec) + local.tm_gmtoff) * 1000
                 + status.st_mtim.tv_nsec / 1000000,
             name });
-        listing->regularFiles.insert(name);
+        listing->files.insert(name,
+            entry->d_type == DT_REG       ? Entry::RegularFile
+                : entry->d_type == DT_LNK ? Entry::LinkToFile
+                                          : Entry::FileOrLink);
     }
     std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
         if (a.wallClock != b.wallClock)
