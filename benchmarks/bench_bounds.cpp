@@ -23,7 +23,8 @@ void lookupAtTheBound(benchmark::State &state)
     static int installed = -1;
     if (installed < 0) {
         const QByteArray bytes = hashRun(corvessa::maxHashRun);
-        const int fit = int(corvessa::maxLookupWork / (corvessa::maxHashRun + 1));
+        const int fit
+            = int(corvessa::maxLookupWork / (corvessa::catalogueLookupWork + corvessa::maxHashRun));
         for (int i = 0; i < fit + 10; ++i)
             writeFile(dir.filePath(QStringLiteral("f%1_ru.qm").arg(i)), bytes);
         QCorvessa *lan = QCorvessa::self();
@@ -37,7 +38,7 @@ void lookupAtTheBound(benchmark::State &state)
 }
 
 const bool registered = [] {
-    benchmark::RegisterBenchmark("lookup.atTheBound/lib/16384", lookupAtTheBound)->UseRealTime();
+    benchmark::RegisterBenchmark("lookup.atTheBound/lib/49152", lookupAtTheBound)->UseRealTime();
     return true;
 }();
 

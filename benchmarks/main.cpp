@@ -27,6 +27,9 @@
 #include <QtCore/QSysInfo>
 #include <QtCore/QTextStream>
 #include <QtCore/QThread>
+#include <QtGui/QGuiApplication>
+
+#include <memory>
 
 #include <cstring>
 
@@ -139,6 +142,8 @@ const Goal goals[] = {
     { "lookup.atTheBound/.*", "under", 1e6 },
     { "lookup.(disk|qtMeta).(hit|miss)/.*", "bare", 1.05 },
     { "setCurrentLanguage.withUi/.*", "bare", 1.1 },
+    { "loadLanguage.guiAttack/.*", "under", 2e9 },
+    { "lookup.guiAttack/.*", "under", 1e6 },
 };
 
 QString goalTable(const QMap<QString, QMap<QString, Measured>> &results)
@@ -338,8 +343,17 @@ int main(int argc, char **argv)
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
 
+    // The rows of a GUI host run under a QGuiApplication, offscreen.
+    bool gui = false;
+    for (int i = 1; i < argc; ++i)
+        gui = gui
+            || (std::strncmp(argv[i], "--benchmark_filter=", 19) == 0
+                && std::strstr(argv[i], "gui"));
     benchmark::Initialize(&argc, argv);
-    QCoreApplication app(argc, argv);
+    if (gui)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app(
+        gui ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
     // The library writes one debug line per directory it scans, and so do the bare loops.
     qInstallMessageHandler(dropMessage);
     benchmark::RunSpecifiedBenchmarks();

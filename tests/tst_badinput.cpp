@@ -177,9 +177,11 @@ private Q_SLOTS:
         for (int i = 0; i < 1100; ++i)
             many << QStringLiteral("t%1_ru.qm=catalogue>leaf*63").arg(i);
         many << QStringLiteral("leaf.qm=catalogue");
-        // Each costs every lookup 128 (1 and a hash entry for itself and for each naming of the
-        // leaf): the process's bound on lookup work takes what fits and refuses the rest.
-        QTest::newRow("1,100 files, each naming a leaf 63 times") << many << QStringList() << -128;
+        // Each costs every lookup 64 times 33 (32 and a hash entry for itself and for each
+        // naming of the leaf): the process's bound on lookup work takes what fits and refuses
+        // the rest.
+        QTest::newRow("1,100 files, each naming a leaf 63 times")
+            << many << QStringList() << -(64 * 33);
     }
 
     void attacks()

@@ -70,8 +70,10 @@ private Q_SLOTS:
         QFETCH(int, installed);
         QTemporaryDir dir;
         QStringList entries;
+        // A leaf without messages, which costs lookups next to nothing: the cap on
+        // translators, not the process's bound on lookup work, stops the load.
         if (shared)
-            entries << QStringLiteral("leaf.qm=qm:plural_ru");
+            entries << QStringLiteral("leaf.qm=nothing");
         for (int i = 0; i < files; ++i) {
             entries << (shared ? QStringLiteral("f%1_ru.qm=catalogue>leaf").arg(i)
                                : QStringLiteral("f%1_ru.qm=qm:plural_ru").arg(i));
@@ -183,11 +185,11 @@ private Q_SLOTS:
         const QString work = QStringLiteral(
             "passes the %1 catalogues and hash entries that every lookup of a process may ask")
                                  .arg(corvessa::maxLookupWork);
-        // A catalogue with 3 entries of one hash costs 4 on every lookup.
+        // A catalogue with 3 entries of one hash costs 32 and 3 on every lookup.
         QTest::newRow("bytes: at the bound") << corvessa::maxHeldBytes - size << qint64(0) << "";
         QTest::newRow("bytes: one past") << corvessa::maxHeldBytes - size + 1 << qint64(0) << bytes;
-        QTest::newRow("work: at the bound") << qint64(0) << corvessa::maxLookupWork - 4 << "";
-        QTest::newRow("work: one past") << qint64(0) << corvessa::maxLookupWork - 3 << work;
+        QTest::newRow("work: at the bound") << qint64(0) << corvessa::maxLookupWork - 35 << "";
+        QTest::newRow("work: one past") << qint64(0) << corvessa::maxLookupWork - 34 << work;
     }
 
     void boundsOfTheProcess()
@@ -204,7 +206,7 @@ private Q_SLOTS:
         QCOMPARE(plan.files.first().reason, reason);
         // What a file's translator will charge the ledger; a refused file charges nothing.
         QCOMPARE(plan.files.first().charge.heldBytes, reason.isEmpty() ? hashRun(3).size() : 0);
-        QCOMPARE(plan.files.first().charge.lookupWork, reason.isEmpty() ? 4 : 0);
+        QCOMPARE(plan.files.first().charge.lookupWork, reason.isEmpty() ? 35 : 0);
         QCOMPARE(ledger.heldBytes, heldBytes);
     }
 
@@ -232,7 +234,7 @@ private Q_SLOTS:
             bytes += plan.files.at(i).charge.heldBytes;
             work += plan.files.at(i).charge.lookupWork;
         }
-        QVERIFY(work >= 3);
+        QVERIFY(work >= 3 * 32);
         QCOMPARE(ledger.heldBytes, before.heldBytes + bytes);
         QCOMPARE(ledger.lookupWork, before.lookupWork + work);
         made.clear();
@@ -269,8 +271,8 @@ private Q_SLOTS:
     void loadsAddUpOverCalls()
     {
         QTemporaryDir dir;
-        const QByteArray bytes = hashRun(corvessa::maxHashRun); // costs 129 a lookup
-        const int fit = int(corvessa::maxLookupWork / (corvessa::maxHashRun + 1));
+        const QByteArray bytes = hashRun(corvessa::maxHashRun); // costs 32 + 128 a lookup
+        const int fit = int(corvessa::maxLookupWork / (32 + corvessa::maxHashRun));
         for (int i = 0; i < fit + 2; ++i)
             QVERIFY(writeFile(
                 dir.filePath(QStringLiteral("f%1_ru.qm").arg(i, 4, 10, QLatin1Char('0'))), bytes));

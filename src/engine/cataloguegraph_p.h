@@ -36,6 +36,11 @@ inline auto qHash(const FileId &id, decltype(QT_PREPEND_NAMESPACE(qHash)(0)) see
     return QT_PREPEND_NAMESPACE(qHash)(qMakePair(id.device, id.inode), seed);
 }
 
+// What Qt's asking one catalogue with hash entries costs a lookup, in hash entries walked:
+// about 380 ns a translator (Qt hashes the text again for each) against about 13 ns an entry.
+// A catalogue without them (a catalogue of dependencies alone) costs 1.
+constexpr qint64 catalogueLookupWork = 32;
+
 // One distinct file of a load.
 struct CatalogueFile
 {

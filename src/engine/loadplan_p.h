@@ -24,15 +24,17 @@ constexpr int maxLoadTranslators = 1024;
 //   heldBytes: the bytes of the checked copies and mappings they keep. A real host keeps a
 //     few megabytes.
 //   lookupWork: what each lookup costs, since Qt asks every installed translator: each
-//     catalogue Qt asks counts 1, and 1 more for each hash entry a lookup may walk in it.
-//     Qt's whole translations directory costs about 4,000.
+//     catalogue Qt asks counts catalogueLookupWork (1 without a hash table), and 1 more for
+//     each hash entry a lookup may walk in it. At the bound a lookup takes under 1 ms however the
+//     work is made up (the lookup.guiAttack and lookup.atTheBound rows of BENCHMARKS.md); Qt's
+//     whole translations directory costs about 15,000.
 struct ProcessLedger
 {
     qint64 heldBytes = 0;
     qint64 lookupWork = 0;
 };
 constexpr qint64 maxHeldBytes = qint64(1) << 30;
-constexpr qint64 maxLookupWork = 16384;
+constexpr qint64 maxLookupWork = 49152;
 
 // The ledger of the library's own translators: each adds its file's charge when it is made and
 // takes it back when it goes. Used on the thread that owns the application object.

@@ -344,7 +344,9 @@ QString TreeChecker::visit(int file)
     const QByteArray &bytes = m_graph[file].bytes;
     QString problem = checkTranslationData(
         reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), &names, &longestHashRun);
-    m_graph[file].lookupWork = 1 + qint64(longestHashRun);
+    // Without a hash entry Qt looks nothing up in the catalogue's own messages.
+    m_graph[file].lookupWork
+        = (longestHashRun > 0 ? catalogueLookupWork : 1) + qint64(longestHashRun);
     if (problem.isEmpty() && !names.isEmpty())
         problem = visitDependencies(file, names);
     CatalogueFile &checked = m_graph[file]; // the graph may have grown

@@ -8,6 +8,7 @@
 //                              (a fraction of a second after a dot) when given
 //
 //   contents: empty            no bytes
+//             nothing          a sound catalogue of nothing: the magic number alone
 //             catalogue        a sound catalogue of one message (qmbytes::minimal())
 //             catalogue>a,b*3  the same, depending on a and on b three times over
 //             catalogue>a+b    the same, with two Dependencies blocks, of a and of b
@@ -35,6 +36,8 @@ inline QByteArray contents(const QString &what)
     using namespace qmbytes;
     if (what == QLatin1String("empty"))
         return QByteArray("");
+    if (what == QLatin1String("nothing"))
+        return magic();
     if (what == QLatin1String("damaged"))
         return minimal().chopped(1);
     if (what.startsWith(QLatin1String("qm:")))
