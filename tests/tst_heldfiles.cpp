@@ -89,37 +89,46 @@ private Q_SLOTS:
         QVERIFY(own(root + QStringLiteral("/sticky"), 0, 01777));
         // A first candidate the child cannot read (EACCES): Qt passes over it to the next.
         QVERIFY(own(root + QStringLiteral("/unreadable/passed_ru.qm.qm"), 0, 0));
-        // Root's files as a FUSE server shows them, which could show any owner and change the
-        // bytes under a mapping.
+        // Root's files as FUSE servers show them, which could show any owner and change the
+        // bytes under a mapping: one that a user who is not root runs, as an attacker would,
+        // whose mount claims root as the owner of every file and of its directory; and one of
+        // root's, a file of which is mounted over an entry of root's own directory, on another
+        // file system than its directory.
         const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
-        const QString fusermount = QStandardPaths::findExecutable(QStringLiteral("fusermount"));
-        QVERIFY2(!bindfs.isEmpty() && !fusermount.isEmpty(), "needs bindfs (Debian: bindfs)");
-        QCOMPARE(fixturefiles::write(
-                     root, { "fuse-source/", "fuse-source/fuse_ru.qm=qm:plural_ru", "fuse/" }),
+        QVERIFY2(!bindfs.isEmpty(), "needs bindfs (Debian: bindfs)");
+        QCOMPARE(fixturefiles::write(root,
+                     { "fuse-source/", "fuse-source/fuse_ru.qm=qm:plural_ru", "fuse/", "served/",
+                         "over_ru.qm=empty" }),
             QString());
         QVERIFY(own(root + QStringLiteral("/fuse-source"), 0, 0755));
-        QVERIFY(own(root + QStringLiteral("/fuse"), 0, 0755));
-        QCOMPARE(QProcess::execute(bindfs,
-                     { QStringLiteral("-o"), QStringLiteral("allow_other"),
-                         root + QStringLiteral("/fuse-source"), root + QStringLiteral("/fuse") }),
-            0);
+        QVERIFY(own(root + QStringLiteral("/fuse"), nobody, 0755));
+        QVERIFY(own(root + QStringLiteral("/served"), 0, 0755));
         struct Unmount
         {
-            QString fusermount, point;
-            ~Unmount() { QProcess::execute(fusermount, { QStringLiteral("-u"), point }); }
-        } unmount { fusermount, root + QStringLiteral("/fuse") };
-        // The same file mounted over an entry of root's own directory: it lies on another file
-        // system than its directory.
-        QCOMPARE(fixturefiles::write(root, { "over_ru.qm=empty" }), QString());
+            QStringList points;
+            ~Unmount()
+            {
+                for (const QString &point : points)
+                    QProcess::execute(QStringLiteral("umount"), { point });
+            }
+        } unmount;
+        QCOMPARE(QProcess::execute(setpriv,
+                     { QStringLiteral("--reuid=%1").arg(nobody),
+                         QStringLiteral("--regid=%1").arg(nobody), QStringLiteral("--clear-groups"),
+                         bindfs, QStringLiteral("--no-allow-other"),
+                         root + QStringLiteral("/fuse-source"), root + QStringLiteral("/fuse") }),
+            0);
+        unmount.points.prepend(root + QStringLiteral("/fuse"));
+        QCOMPARE(QProcess::execute(bindfs,
+                     { QStringLiteral("-o"), QStringLiteral("allow_other"),
+                         root + QStringLiteral("/fuse-source"), root + QStringLiteral("/served") }),
+            0);
+        unmount.points.prepend(root + QStringLiteral("/served"));
         QCOMPARE(QProcess::execute(QStringLiteral("mount"),
-                     { QStringLiteral("--bind"), root + QStringLiteral("/fuse/fuse_ru.qm"),
+                     { QStringLiteral("--bind"), root + QStringLiteral("/served/fuse_ru.qm"),
                          root + QStringLiteral("/over_ru.qm") }),
             0);
-        struct Unbind
-        {
-            QString point;
-            ~Unbind() { QProcess::execute(QStringLiteral("umount"), { point }); }
-        } unbind { root + QStringLiteral("/over_ru.qm") };
+        unmount.points.prepend(root + QStringLiteral("/over_ru.qm"));
 
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -135,8 +144,8 @@ private Q_SLOTS:
         // Root's own files in root's directories, a dependency of root's too; not a file of
         // another user's, one others may write, one with dependencies (its copy holds them
         // out), one reached through a link, one in a directory others may write, nor one that
-        // a FUSE server shows as root's, in its own directory or mounted over an entry of
-        // root's; the file found past a candidate the child cannot read.
+        // a FUSE server shows as root's, in a directory it shows as root's or mounted over an
+        // entry of root's; the file found past a candidate the child cannot read.
         QCOMPARE(lines.value(0),
             QStringLiteral("plural.qm root_ru.qm sticky/insticky_ru.qm unreadable/passed_ru.qm"));
         // What the mapped files say is read.
