@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// The worst lookup a host can be left with: crafted catalogues loaded up to the process's bound
-// on lookup work, each with the most hash entries of one hash that the check lets through,
-// all of them the hash of the text looked up, in another context, so that every lookup walks
-// every entry and finds nothing.
+// The worst lookup a host can be left with, and the worst check: crafted catalogues loaded up to
+// the process's bound on lookup work, each with the most hash entries of one hash that the check
+// lets through, all of them the hash of the text looked up, in another context, so that every
+// lookup walks every entry and finds nothing.
 
 #include "benchsupport.h"
 #include "testsupport.h"
@@ -37,7 +37,31 @@ void lookupAtTheBound(benchmark::State &state)
     state.counters["translators"] = installed;
 }
 
+// A catalogue of 200,000 hash entries, each of its own hash, that all point at one message of
+// 1.5 MB: a walk from every entry to its message's end would read 300 GB. The check's walk
+// stops within a budget and falls back to one that marks what it has read, linear in the file.
+void checkOfSharedMessage(benchmark::State &state)
+{
+    using namespace qmbytes;
+    const QByteArray messages = record(3, utf16(QString(750000, QLatin1Char('x')))) + record(6, "x")
+        + record(7, "C") + char(1);
+    QByteArray table;
+    for (quint32 i = 1; i <= 200000; ++i)
+        table += u32(i) + u32(0);
+    const QByteArray bytes = file({ block(0x42, table), block(0x69, messages) });
+    for (auto _ : state) {
+        QStringList dependencies;
+        if (!corvessa::checkTranslationData(
+                reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), &dependencies)
+                 .isEmpty())
+            state.SkipWithError("the check refused a sound file");
+    }
+    state.counters["bytes"] = bytes.size();
+}
+
 const bool registered = [] {
+    benchmark::RegisterBenchmark("structureCheck.sharedMessage/lib/200000", checkOfSharedMessage)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("lookup.atTheBound/lib/49152", lookupAtTheBound)->UseRealTime();
     return true;
 }();

@@ -6,6 +6,7 @@
 
 #include "fixturefiles.h"
 #include "qmbytes.h"
+#include "rccbytes.h"
 #include "testsupport.h"
 
 #include <fileaccess_p.h>
@@ -15,6 +16,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QResource>
 #include <QtCore/QTemporaryDir>
 
 #include <unistd.h>
@@ -170,6 +172,41 @@ private Q_SLOTS:
                      QStringLiteral("passes the %1 candidates that one load looks for in vain")
                          .arg(corvessa::maxFailedCandidates)),
             qPrintable(verdicts.reasons.last()));
+    }
+
+    // A dependency in the resources is held to the same cap on a file's size as one on disk.
+    void resourcesHeldToTheFileCap_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("at the cap") << int(corvessa::maxFileSize) << "";
+        QTest::newRow("one past")
+            << int(corvessa::maxFileSize) + 1
+            << QStringLiteral(
+                   "dependency :/bounds/%1/leaf: :/bounds/%1/leaf.qm is larger than 16 MiB");
+    }
+
+    void resourcesHeldToTheFileCap()
+    {
+        QFETCH(int, size);
+        QFETCH(QString, reason);
+        // A sound catalogue padded with a block of a tag Qt does not know, to size bytes.
+        QByteArray leaf = minimal();
+        leaf += block(0x01, QByteArray(size - leaf.size() - 5, '\0'));
+        QCOMPARE(leaf.size(), size);
+        static std::vector<QByteArray> kept; // registered for the life of the process
+        rccbytes::Collection collection;
+        collection.addFile(QStringLiteral("bounds/%1/leaf.qm").arg(size), leaf);
+        kept.push_back(collection.bytes());
+        QVERIFY(
+            QResource::registerResource(reinterpret_cast<const uchar *>(kept.back().constData())));
+        QTemporaryDir dir;
+        QCOMPARE(fixturefiles::write(dir.path(),
+                     { QStringLiteral("app_ru.qm=catalogue>:/bounds/%1/leaf").arg(size) }),
+            QString());
+        const corvessa::LoadPlan plan = corvessa::planLoad(dir.path(), QStringLiteral("ru"));
+        QCOMPARE(plan.files.size(), 1);
+        QCOMPARE(plan.files.first().reason, reason.arg(size));
     }
 
     // The process's bounds, with a ledger that earlier loads have filled.
