@@ -455,8 +455,7 @@ private Q_SLOTS:
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
         TranslationFile file;
-        const QString problem
-            = readTranslationFile(QStringLiteral("a"), dir.path(), &file);
+        const QString problem = readTranslationFile(QStringLiteral("a"), dir.path(), &file);
         QDir::setCurrent(previous);
         QCOMPARE(problem, QString());
     }
@@ -526,8 +525,7 @@ private Q_SLOTS:
             QSKIP("this file system takes no file leases");
         }
         TranslationFile file;
-        const QString problem
-            = readTranslationFile(QStringLiteral("app_en.qm"), dir.path(), &file);
+        const QString problem = readTranslationFile(QStringLiteral("app_en.qm"), dir.path(), &file);
         ::fcntl(fd, F_SETLEASE, F_UNLCK);
         ::close(fd);
         std::signal(SIGIO, previous);
