@@ -172,11 +172,16 @@ Found CatalogueReader::readDisk(const QString &path, Entry entry, int *file, QSt
             *file = refuse(opened.id, *problem);
         }
     }
-    if (m_graph[*file].state == CatalogueFile::Unreadable) {
-        *problem = m_graph[*file].problem;
-        return Found::Failed;
-    }
-    return Found::Read;
+    return known(*file, problem);
+}
+
+// A file of the graph as a read meets it: a file that could not be read is refused again.
+Found CatalogueReader::known(int file, QString *problem) const
+{
+    if (m_graph[file].state != CatalogueFile::Unreadable)
+        return Found::Read;
+    *problem = m_graph[file].problem;
+    return Found::Failed;
 }
 
 Found CatalogueReader::readResource(const QString &path, int *file, QString *problem)
@@ -185,7 +190,7 @@ Found CatalogueReader::readResource(const QString &path, int *file, QString *pro
     const FileId id = m_graph.idOfName(QDir::cleanPath(path));
     *file = m_graph.find(id);
     if (*file >= 0)
-        return Found::Read;
+        return known(*file, problem);
     QFile resource(path);
     if (!resource.open(QIODevice::ReadOnly)) {
         *problem = QStringLiteral("%1 cannot be read").arg(path);

@@ -128,6 +128,7 @@ public:
 private:
     Found readDisk(const QString &path, Entry entry, int *file, QString *problem);
     Found readResource(const QString &path, int *file, QString *problem);
+    Found known(int file, QString *problem) const;
     QString admit(const QString &path, qint64 size);
     int refuse(const FileId &id, const QString &problem);
 
