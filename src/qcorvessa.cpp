@@ -14,9 +14,11 @@ QMutex QCorvessa::m_mutex;
 
 namespace {
 
-// The instance as self()'s fast path reads it, without the lock: a thread that sees the
-// pointer also sees the finished constructor's writes. m_self, part of the class's ABI, is
-// written beside it under the lock and read under the lock only.
+// The instance, read without the lock on self()'s fast path: a thread that sees the pointer
+// also sees the finished constructor's writes. It is read and written atomically under the
+// lock too, so that a thread finding another's instance there synchronizes with the store
+// that published it whatever the lock's own implementation shows. m_self, part of the class's
+// ABI, mirrors it.
 std::atomic<QCorvessa *> published { nullptr };
 
 } // namespace
@@ -27,11 +29,13 @@ QCorvessa *QCorvessa::self()
         return instance;
 
     QMutexLocker locker(&m_mutex);
-    if (!m_self) {
-        m_self = new QCorvessa(nullptr);
-        published.store(m_self, std::memory_order_release);
+    QCorvessa *instance = published.load(std::memory_order_acquire);
+    if (!instance) {
+        instance = new QCorvessa(nullptr);
+        m_self = instance;
+        published.store(instance, std::memory_order_release);
     }
-    return m_self;
+    return instance;
 }
 
 QCorvessa::QCorvessa(QObject *parent)
@@ -57,7 +61,7 @@ QCorvessa::QCorvessa(QObject *parent)
 QCorvessa::~QCorvessa()
 {
     QMutexLocker locker(&m_mutex);
-    if (m_self == this) {
+    if (published.load(std::memory_order_acquire) == this) {
         m_self = nullptr;
         published.store(nullptr, std::memory_order_release);
     }
