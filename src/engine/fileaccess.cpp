@@ -160,6 +160,8 @@ Found CatalogueReader::readDisk(const QString &path, Entry entry, int *file, QSt
     const Found found = m_disk.open(path, entry, &opened, problem);
     if (found != Found::Read)
         return found;
+    if (!opened.canonicalPath.isEmpty())
+        opened.id = m_graph.idOfName(opened.canonicalPath);
     *file = m_graph.find(opened.id);
     if (*file < 0) {
         *problem = admit(path, opened.size);

@@ -79,6 +79,7 @@ public:
     struct Opened
     {
         FileId id;
+        QString canonicalPath; // for a system without inodes, which names the file instead
         qint64 size = 0;
         int fd = -1;
         bool mappable = false; // root alone can change it and where it lies

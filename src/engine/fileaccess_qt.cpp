@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Reading the files of a directory through QFile, on systems without the calls of
-// fileaccess_unix.cpp: every file is copied, and a file is known by its canonical path.
+// fileaccess_unix.cpp: every file is copied, and a file is known by its canonical path, which
+// the graph of the load numbers.
 
 #include "fileaccess_p.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QHash>
 
 namespace corvessa {
 
@@ -14,22 +14,6 @@ namespace corvessa {
 struct FileMapping
 {
 };
-
-namespace {
-
-// The identity of a file known by its canonical path: a number of its own, the same for
-// the whole process, on a device that no file system reports.
-FileId idOfPath(const QString &canonicalPath)
-{
-    static QHash<QString, quint64> ids;
-    const auto known = ids.constFind(canonicalPath);
-    const quint64 inode = known != ids.constEnd() ? *known : quint64(ids.size());
-    if (known == ids.constEnd())
-        ids.insert(canonicalPath, inode);
-    return { ~quint64(0) - 1, inode };
-}
-
-} // namespace
 
 DiskDirectory::DiskDirectory(const QString &absolutePath)
     : m_prefix(absolutePath)
@@ -51,7 +35,7 @@ Found DiskDirectory::open(const QString &path, Entry entry, Opened *opened, QStr
         *problem = QStringLiteral("%1 cannot be opened").arg(path);
         return Found::Failed;
     }
-    opened->id = idOfPath(info.canonicalFilePath());
+    opened->canonicalPath = info.canonicalFilePath();
     opened->size = disk.size();
     return Found::Read;
 }
