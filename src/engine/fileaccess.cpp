@@ -14,10 +14,10 @@ namespace {
 
 /*
  * QTranslator::load(name, directory)'s search: name + ".qm", then name, then the same for name
- * cut at its last '_' or '.', and so on. look(candidate, first) answers each candidate, first
- * for those of the uncut name; the search goes on while it answers Missing or NotAllowed. With
- * a maximum, a name is cut at most that many times, since each candidate costs a look at the
- * file system.
+ * cut at its last '_' or '.', and so on. look(stem, qm, first) answers each candidate, stem with
+ * ".qm" after it when qm, first for those of the uncut name; the search goes on while it
+ * answers Missing or NotAllowed. With a maximum, a name is cut at most that many times, since
+ * each candidate costs a look at the file system.
  */
 template <typename Look>
 Found searchCandidates(const QString &name, int maxCuts, QString *problem, Look look)
@@ -30,8 +30,8 @@ Found searchCandidates(const QString &name, int maxCuts, QString *problem, Look 
                            .arg(maxCuts);
             return Found::Failed;
         }
-        for (const QString &candidate : { stem + QStringLiteral(".qm"), stem }) {
-            const Found found = look(candidate, cuts == 0);
+        for (const bool qm : { true, false }) {
+            const Found found = look(stem, qm, cuts == 0);
             if (found != Found::Missing && found != Found::NotAllowed)
                 return found;
         }
@@ -43,6 +43,17 @@ Found searchCandidates(const QString &name, int maxCuts, QString *problem, Look 
         }
         stem.truncate(cut);
     }
+}
+
+// Whether a name is relative, as QFileInfo::isRelative() answers: a name without a separator
+// or a colon, such as every name a listing gives, is, on every system.
+bool isRelative(const QString &name)
+{
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
+            return QFileInfo(name).isRelative();
+    }
+    return true;
 }
 
 } // namespace
@@ -64,15 +75,17 @@ QStringList CatalogueReader::list(const QString &suffix, bool everyFile)
 QString CatalogueReader::read(const QString &fileName, int *file, QString *path)
 {
     QString problem;
-    const bool relative = QFileInfo(fileName).isRelative();
+    const bool relative = isRelative(fileName);
     const bool listed = m_listing.complete && relative;
     const Found found
-        = searchCandidates(fileName, -1, &problem, [&](const QString &candidate, bool first) {
+        = searchCandidates(fileName, -1, &problem, [&](const QString &stem, bool qm, bool first) {
               // The listing saw every entry: a name + ".qm" it did not see is no candidate, and
               // what a listed name is, is known.
-              if (listed && first && candidate.size() > fileName.size()
-                  && !m_listing.doubleQmNames.contains(candidate))
+              if (listed && first && qm
+                  && (m_listing.doubleQmNames.isEmpty()
+                      || !m_listing.doubleQmNames.contains(stem + QStringLiteral(".qm"))))
                   return Found::Missing;
+              const QString candidate = qm ? stem + QStringLiteral(".qm") : stem;
               const QString at = relative ? m_prefix + candidate : candidate;
               const Found found = readDisk(at,
                   listed ? m_listing.files.value(candidate, Entry::Unknown) : Entry::Unknown, file,
@@ -95,28 +108,29 @@ QString CatalogueReader::fetch(const QString &name, int *file)
         const QString prefix
             = QFileInfo(name).isRelative() && !m_directory.isEmpty() ? m_prefix : QString();
         Resolved found;
-        searchCandidates(name, maxNameCuts, &found.problem, [&](const QString &stem, bool) {
-            if (m_failedCandidates >= maxFailedCandidates) {
-                found.problem
-                    = QStringLiteral("passes the %1 candidates that one load looks for in vain")
-                          .arg(maxFailedCandidates);
-                return Found::Failed;
-            }
-            const QString candidate = prefix + stem;
-            const QFileInfo info(candidate);
-            if (!info.isReadable() || !info.isFile()) {
-                ++m_failedCandidates;
-                return Found::Missing;
-            }
-            const Found read = candidate.startsWith(QLatin1Char(':'))
-                ? readResource(candidate, &found.file, &found.problem)
-                : readDisk(candidate, Entry::FileOrLink, &found.file, &found.problem);
-            if (read == Found::Missing || read == Found::NotAllowed) {
-                found.problem = QStringLiteral("%1 changed while it was read").arg(candidate);
-                return Found::Failed;
-            }
-            return read;
-        });
+        searchCandidates(
+            name, maxNameCuts, &found.problem, [&](const QString &stem, bool qm, bool) {
+                if (m_failedCandidates >= maxFailedCandidates) {
+                    found.problem
+                        = QStringLiteral("passes the %1 candidates that one load looks for in vain")
+                              .arg(maxFailedCandidates);
+                    return Found::Failed;
+                }
+                const QString candidate = prefix + stem + (qm ? QStringLiteral(".qm") : QString());
+                const QFileInfo info(candidate);
+                if (!info.isReadable() || !info.isFile()) {
+                    ++m_failedCandidates;
+                    return Found::Missing;
+                }
+                const Found read = candidate.startsWith(QLatin1Char(':'))
+                    ? readResource(candidate, &found.file, &found.problem)
+                    : readDisk(candidate, Entry::FileOrLink, &found.file, &found.problem);
+                if (read == Found::Missing || read == Found::NotAllowed) {
+                    found.problem = QStringLiteral("%1 changed while it was read").arg(candidate);
+                    return Found::Failed;
+                }
+                return read;
+            });
         resolved = m_resolved.insert(name, found);
     }
     *file = resolved->file;
