@@ -44,7 +44,7 @@ QString askDependencies(const Layout &layout, const Dependencies &dependencies, 
         disambiguation = "";
     }
     for (const QSharedPointer<const CatalogueNode> &dependency : dependencies) {
-        const QTranslator &translator = *dependency->translator;
+        const QTranslator &translator = dependency->translator;
         const QString below = lookUp(
             dependency->layout, dependency->dependencies,
             [&translator](const char *c, const char *s, const char *d, int count) {
@@ -137,8 +137,7 @@ QSharedPointer<const CatalogueNode> PlanTranslators::node(int file)
             = withoutDependencies(reinterpret_cast<const uchar *>(checked.bytes.constData()),
                 checked.bytes.size(), &node->layout);
     }
-    node->translator.reset(new QTranslator(nullptr));
-    if (!node->translator->load(reinterpret_cast<const uchar *>(node->bytes.constData()),
+    if (!node->translator.load(reinterpret_cast<const uchar *>(node->bytes.constData()),
             node->bytes.size(), m_plan.directory))
         return nullptr;
     for (int dependency : checked.dependencies) {

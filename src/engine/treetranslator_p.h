@@ -21,7 +21,7 @@ struct CatalogueNode
     QByteArray bytes;
     QSharedPointer<const FileMapping> mapping;
     Layout layout;
-    std::unique_ptr<QTranslator> translator;
+    QTranslator translator;
     // In Qt's order, repeats kept; the catalogues below live as long as one above them.
     std::vector<QSharedPointer<const CatalogueNode>> dependencies;
 };
