@@ -4,6 +4,7 @@
 
 #include <QtCore/QCoreApplication>
 
+#include <algorithm>
 #include <new>
 
 namespace corvessa {
@@ -95,11 +96,30 @@ TreeTranslator::TreeTranslator(const QByteArray &bytes, const Layout &layout,
     , m_layout(layout)
     , m_dependencies(std::move(dependencies))
 {
+    const bool leaves = !m_layout.hashes
+        && std::all_of(m_dependencies.begin(), m_dependencies.end(),
+            [](const QSharedPointer<const CatalogueNode> &node) {
+                return node->dependencies.empty();
+            });
+    if (leaves) {
+        for (const QSharedPointer<const CatalogueNode> &node : m_dependencies)
+            m_leaves.push_back(&node->translator);
+    }
 }
 
 QString TreeTranslator::translate(
     const char *context, const char *sourceText, const char *disambiguation, int n) const
 {
+    // The shape of Qt's own meta catalogues, asked as Qt asks its sub-translators: the general
+    // walk below costs such a lookup about a tenth more (lookup.qtMeta in BENCHMARKS.md).
+    if (!m_leaves.empty()) {
+        for (const QTranslator *leaf : m_leaves) {
+            QString found = leaf->translate(context, sourceText, disambiguation, n);
+            if (!found.isNull())
+                return found;
+        }
+        return QString();
+    }
     return lookUp(
         m_layout, m_dependencies,
         [this](const char *c, const char *s, const char *d, int count) {

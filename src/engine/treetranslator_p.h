@@ -69,6 +69,9 @@ public:
 private:
     const Layout m_layout;
     const std::vector<QSharedPointer<const CatalogueNode>> m_dependencies;
+    // Of a catalogue of dependencies alone (as Qt's meta catalogues are) whose dependencies
+    // depend on nothing: their translators, which Qt answers for alone, asked in turn.
+    std::vector<const QTranslator *> m_leaves;
 };
 
 // The translators of a plan, each distinct file's catalogue made once for all of them.
