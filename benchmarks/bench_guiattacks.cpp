@@ -27,19 +27,6 @@ namespace {
 
 using namespace qmbytes;
 
-// A sound catalogue whose hash table has run entries of the hash of source, all pointing at
-// one message of another context: a lookup of source walks every one and finds nothing.
-QByteArray flood(const QByteArray &source, int run)
-{
-    const QByteArray messages
-        = record(3, utf16(QStringLiteral("x"))) + record(6, source) + record(7, "Other") + char(1);
-    QByteArray table;
-    table.reserve(8 * run);
-    for (int i = 0; i < run; ++i)
-        table += u32(elfHash(source)) + u32(0);
-    return file({ block(0x42, table), block(0x69, messages) });
-}
-
 QStringList repeated(const QString &name, int times)
 {
     QStringList names;
@@ -53,11 +40,11 @@ QString attackDirectory(const QString &attack)
     static QTemporaryDir dir;
     const QByteArray probe = "QT_LAYOUT_DIRECTION";
     if (attack == QLatin1String("translators")) {
-        const QByteArray bytes = flood(probe, 3);
+        const QByteArray bytes = hashRun(3, probe);
         for (int i = 0; i < 9999; ++i)
             writeFile(dir.filePath(QStringLiteral("f%1_ru.qm").arg(i)), bytes);
     } else if (attack == QLatin1String("hashFlood")) {
-        writeFile(dir.filePath(QStringLiteral("leaf.qm")), flood(probe, 700000));
+        writeFile(dir.filePath(QStringLiteral("leaf.qm")), hashRun(700000, probe));
         const QStringList names = repeated(QStringLiteral("leaf"), 63);
         for (int i = 0; i < 10; ++i)
             writeFile(dir.filePath(QStringLiteral("f%1_ru.qm").arg(i)),

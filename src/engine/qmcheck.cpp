@@ -428,23 +428,19 @@ QByteArray withoutDependencies(const uchar *data, qint64 size, Layout *layout)
         return true;
     });
     QByteArray compact(reinterpret_cast<const char *>(magic), sizeof magic);
+    int contexts = -1; // where the context table's payload starts in the copy
     for (const uchar tag : { Language, Hashes, Messages, Contexts, NumerusRules }) {
-        if (kept[tag].present)
-            compact.append(
-                reinterpret_cast<const char *>(kept[tag].data) - 5, int(kept[tag].size) + 5);
+        if (!kept[tag].present)
+            continue;
+        if (tag == Contexts)
+            contexts = compact.size() + 5;
+        compact.append(reinterpret_cast<const char *>(kept[tag].data) - 5, int(kept[tag].size) + 5);
     }
     // Where the copy keeps what lookups read, now that its bytes will not move.
     *layout = Layout();
     layout->hashes = kept[Hashes].present;
-    if (kept[Contexts].present) {
-        qint64 at = sizeof magic;
-        for (const uchar tag : { Language, Hashes, Messages }) {
-            if (kept[tag].present)
-                at += 5 + qint64(kept[tag].size);
-        }
-        layout->contexts = reinterpret_cast<const uchar *>(compact.constData()) + at + 5;
-        layout->contextsLength = kept[Contexts].size;
-    }
+    if (contexts >= 0)
+        layout->contexts = reinterpret_cast<const uchar *>(compact.constData()) + contexts;
     return compact;
 }
 

@@ -40,7 +40,6 @@ constexpr int maxDependencyNameLength = 1024;
 struct Layout
 {
     const uchar *contexts = nullptr; // the context table of lrelease -compress
-    quint32 contextsLength = 0;
     bool hashes = false;
 };
 

@@ -93,16 +93,17 @@ inline QByteArray minimal()
         block(0x69, message("C", "x", QStringLiteral("X"))) });
 }
 
-// A sound catalogue of one message, "Files" / "Open" -> "Открыть", whose hash table has run
-// entries of the hash of "Open", all pointing at it: a lookup of "Open" in another context
-// walks every one of them and finds nothing.
-inline QByteArray hashRun(int run)
+// A sound catalogue of one message, "Files" / source ("Open") -> "Открыть", whose hash table
+// has run entries of the hash of source, all pointing at it: a lookup of source in another
+// context walks every one of them and finds nothing.
+inline QByteArray hashRun(int run, const QByteArray &source = "Open")
 {
-    const QByteArray messages = record(3, utf16(QStringLiteral("Открыть"))) + record(6, "Open")
+    const QByteArray messages = record(3, utf16(QStringLiteral("Открыть"))) + record(6, source)
         + record(7, "Files") + char(1);
     QByteArray table;
+    table.reserve(8 * run);
     for (int i = 0; i < run; ++i)
-        table += u32(elfHash("Open")) + u32(0);
+        table += u32(elfHash(source)) + u32(0);
     return file({ block(0x42, table), block(0x69, messages) });
 }
 
