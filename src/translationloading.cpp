@@ -4,6 +4,7 @@
 
 #include "qcorvessa.h"
 
+#include "fileaccess_p.h"
 #include "languagetable_p.h"
 #include "loadplan_p.h"
 #include "treetranslator_p.h"
@@ -22,16 +23,6 @@ const QString &resourceFolder()
 {
     static const QString folder = QStringLiteral(":/qm");
     return folder;
-}
-
-// The absolute path of the directory at path. The scan's debug message, the listing and the
-// loads all use it, so that a path such as "dir/link/../real", which the kernel and QDir's
-// cleaning resolve differently, names one directory for all.
-QString absoluteDirectory(const QString &path)
-{
-    QDir dir;
-    dir.setPath(path);
-    return dir.absolutePath();
 }
 
 // The translators loadLanguage() installed. Nothing deletes them: they stay installed for the
@@ -61,7 +52,7 @@ void QCorvessa::loadLanguage(const QString &lan, QString dir)
 
     // Held to what the library's translators already hold and cost in the process: those of
     // loadLanguage() stay installed until it ends.
-    const QString directory = absoluteDirectory(dir);
+    const QString directory = corvessa::absoluteDirectory(dir);
     qDebug() << directory;
     const corvessa::LoadPlan plan
         = corvessa::planLoad(directory, suffix, false, &corvessa::processLedger());
@@ -84,7 +75,7 @@ void QCorvessa::loadAllLanguage()
         return;
     m_bAllLoaded = true;
 
-    const QString directory = absoluteDirectory(resourceFolder());
+    const QString directory = corvessa::absoluteDirectory(resourceFolder());
     qDebug() << directory;
     const corvessa::LoadPlan plan = corvessa::planLoad(directory, QString());
     corvessa::PlanTranslators translators(plan);

@@ -151,6 +151,27 @@ private Q_SLOTS:
         QCOMPARE(listing(dir.path()), qtOrder(dir.path()));
     }
 
+    // The directory a load names is QDir's absolute path of what the host gave, whether the
+    // path is taken as it stands or cleaned.
+    void absoluteDirectoryAsQDir_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const char *path : { "/", "//", "/usr/share", "/usr/share/", "/usr/share//",
+                 "/usr//share", "/usr/./share", "/usr/share/.", "/usr/share/..", "/usr/../share",
+                 "/usr/.hidden", "/usr/..hidden", "/usr/...", "/usr/.../.", "/usr/..../..",
+                 "/a.b/c.", "/./", "/..", "/.", ":/qm", ":/qm/", ":/qm/../qm", "relative",
+                 "relative/../x", "./x", "", "/tmp/link/../real", "/ü/日本/" })
+            QTest::newRow(path) << QString::fromUtf8(path);
+    }
+
+    void absoluteDirectoryAsQDir()
+    {
+        QFETCH(QString, path);
+        QDir dir;
+        dir.setPath(path);
+        QCOMPARE(corvessa::absoluteDirectory(path), dir.absolutePath());
+    }
+
     void resourceFolderInNameOrder()
     {
         QVERIFY(registerFixture("keys"));

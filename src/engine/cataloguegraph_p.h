@@ -67,6 +67,8 @@ class CatalogueGraph
 public:
     int size() const { return int(m_files.size()); }
     void clear() { *this = CatalogueGraph(); }
+    // Room for files, so that adding them moves none.
+    void reserve(int files) { m_files.reserve(size_t(files)); }
     CatalogueFile &operator[](int file) { return m_files[size_t(file)]; }
     const CatalogueFile &operator[](int file) const { return m_files[size_t(file)]; }
 

@@ -61,9 +61,8 @@ bool isRelative(const QString &name)
 CatalogueReader::CatalogueReader(const QString &absolutePath, CatalogueGraph &graph)
     : m_graph(graph)
     , m_directory(absolutePath)
-    , m_prefix(
-          absolutePath.endsWith(QLatin1Char('/')) ? absolutePath : absolutePath + QLatin1Char('/'))
     , m_disk(absolutePath)
+    , m_prefix(m_disk.prefix())
 {
 }
 

@@ -10,10 +10,12 @@
 #include "cataloguegraph_p.h"
 #include "qmcheck_p.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QStringView>
 
 #include <memory>
 
@@ -62,6 +64,31 @@ struct Listing
 QStringList listDirectory(const QString &absolutePath, int directoryFd, const QString &suffix,
     bool everyFile, Listing *listing);
 
+// QDir(path).absolutePath(): the one name of a directory that a load lists, loads from and
+// reports, so that a path such as "dir/link/../real", which the kernel and QDir's cleaning
+// resolve differently, names one directory for all.
+QString absoluteDirectory(const QString &path);
+
+// QFile::encodeName() and decodeName() of a part of a string or of a name's bytes, with no
+// string or array made for the part itself.
+inline QByteArray encodedName(QStringView name)
+{
+#ifdef Q_OS_DARWIN
+    return QFile::encodeName(name.toString());
+#else
+    return name.toLocal8Bit();
+#endif
+}
+
+inline QString decodedName(const char *bytes, int length)
+{
+#ifdef Q_OS_DARWIN
+    return QFile::decodeName(QByteArray(bytes, length));
+#else
+    return QString::fromLocal8Bit(bytes, length);
+#endif
+}
+
 // The system's side of reading the files of one directory (fileaccess_unix.cpp or
 // fileaccess_qt.cpp).
 class DiskDirectory
@@ -74,6 +101,8 @@ public:
 
     // The directory open for reading, for the listing, or -1.
     int fd() const { return m_fd; }
+    // The directory's path with a '/' after it.
+    const QString &prefix() const { return m_prefix; }
 
     // A candidate opened for reading.
     struct Opened
@@ -135,8 +164,8 @@ private:
 
     CatalogueGraph &m_graph;
     QString m_directory;
-    QString m_prefix; // the directory with a '/' after it
     DiskDirectory m_disk;
+    QString m_prefix; // the directory with a '/' after it
     Listing m_listing;
     struct Resolved
     {

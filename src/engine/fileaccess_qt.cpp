@@ -16,7 +16,8 @@ struct FileMapping
 };
 
 DiskDirectory::DiskDirectory(const QString &absolutePath)
-    : m_prefix(absolutePath)
+    : m_prefix(
+        absolutePath.endsWith(QLatin1Char('/')) ? absolutePath : absolutePath + QLatin1Char('/'))
 {
 }
 

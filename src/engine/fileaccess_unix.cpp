@@ -127,7 +127,8 @@ Found DiskDirectory::open(const QString &path, Entry entry, Opened *opened, QStr
     const bool inDirectory = m_fd >= 0 && path.startsWith(m_prefix)
         && path.indexOf(QLatin1Char('/'), m_prefix.size()) < 0;
     const int at = inDirectory ? m_fd : AT_FDCWD;
-    const QByteArray native = QFile::encodeName(inDirectory ? path.mid(m_prefix.size()) : path);
+    const QByteArray native
+        = encodedName(inDirectory ? QStringView(path).mid(m_prefix.size()) : QStringView(path));
     if (entry == Entry::Unknown) {
         // Looked at before it is opened, as QTranslator does: a device, a socket or a FIFO
         // named like a catalogue is never opened.

@@ -8,6 +8,10 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QVarLengthArray>
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0) && QT_CONFIG(textcodec)
+#include <QtCore/QTextCodec>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -32,6 +36,18 @@ QStringList qtListing(const QString &absolutePath)
 }
 
 #ifdef Q_OS_UNIX
+// Whether the names of files convert from and to text with an encoding that keeps every ASCII
+// byte as it is: UTF-8 (always so in Qt 6) or Latin-1.
+bool asciiNamesKept()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0) || defined(Q_OS_DARWIN) || !QT_CONFIG(textcodec)
+    return true;
+#else
+    const QTextCodec *codec = QTextCodec::codecForLocale();
+    return codec && (codec->mibEnum() == 106 || codec->mibEnum() == 4);
+#endif
+}
+
 // Whether a name matches the filter "*.qm" as QDir applies it: letter case ignored, and names
 // that begin with a dot are hidden.
 bool isListedName(const char *name, size_t length)
@@ -78,38 +94,46 @@ bool readListing(
     // fast paths the library keeps"). A non-ASCII name can
     // fold to ASCII (U+212A to 'k'), so it goes to the test on its text.
     bool asciiSuffix = true;
-    for (QChar c : suffix)
+    QVarLengthArray<char, 16> foldedSuffix;
+    for (QChar c : suffix) {
         asciiSuffix = asciiSuffix && c.unicode() < 0x80;
-    const QByteArray foldedSuffix = suffix.toLatin1().toLower();
-    const auto wantedBytes = [&](const char *name, size_t length) {
-        if (everyFile || !asciiSuffix)
-            return true;
-        bool ascii = true;
-        for (size_t i = 0; i < length && ascii; ++i)
-            ascii = uchar(name[i]) < 0x80;
-        if (!ascii)
+        foldedSuffix.append(asciiLower(char(c.unicode())));
+    }
+    const auto isAscii = [](const char *name, size_t length) {
+        for (size_t i = 0; i < length; ++i) {
+            if (uchar(name[i]) >= 0x80)
+                return false;
+        }
+        return true;
+    };
+    const auto wantedBytes = [&](const char *name, size_t length, bool ascii) {
+        if (everyFile || !asciiSuffix || !ascii)
             return true;
         const char *end = name + length;
-        return std::search(name, end, foldedSuffix.constBegin(), foldedSuffix.constEnd(),
+        return std::search(name, end, foldedSuffix.cbegin(), foldedSuffix.cend(),
                    [](char a, char b) { return asciiLower(a) == b; })
             != end;
     };
+    // A name of ASCII bytes comes back from its text unchanged under these encodings of names.
+    const bool asciiKept = asciiNamesKept();
     struct Key
     {
         qint64 wallClock; // local date and time in milliseconds
         QString name;
     };
     std::vector<Key> keys;
+    keys.reserve(16); // most directories hold a few catalogues of one language
     ::tzset();
     while (const struct dirent *entry = ::readdir(directory)) {
         const size_t length = std::strlen(entry->d_name);
         if (isDoubleQmName(entry->d_name, length))
-            listing->doubleQmNames.insert(
-                QFile::decodeName(QByteArray(entry->d_name, int(length))));
-        if (!isListedName(entry->d_name, length) || !wantedBytes(entry->d_name, length))
+            listing->doubleQmNames.insert(decodedName(entry->d_name, int(length)));
+        if (!isListedName(entry->d_name, length))
             continue;
-        const QByteArray raw = QByteArray::fromRawData(entry->d_name, int(length));
-        const QString name = QFile::decodeName(raw);
+        const bool ascii = isAscii(entry->d_name, length);
+        if (!wantedBytes(entry->d_name, length, ascii))
+            continue;
+        const QString name = decodedName(entry->d_name, int(length));
         if (!everyFile && !containsIgnoringCase(name, suffix))
             continue;
         struct stat status;
@@ -117,7 +141,8 @@ bool readListing(
             continue; // no file, or a link to none: QDir::Files leaves it out too
         struct tm local;
         if (status.st_mtim.tv_sec < 0 || status.st_mtim.tv_sec >= 0x7FFFFFFF
-            || !::localtime_r(&status.st_mtim.tv_sec, &local) || QFile::encodeName(name) != raw)
+            || !::localtime_r(&status.st_mtim.tv_sec, &local)
+            || (!(ascii && asciiKept) && encodedName(name) != entry->d_name))
             return false;
         keys.push_back({ (qint64(status.st_mtim.tv_sec) + local.tm_gmtoff) * 1000
                 + status.st_mtim.tv_nsec / 1000000,
@@ -137,9 +162,54 @@ bool readListing(
         names->append(key.name);
     return true;
 }
+
+// Whether QDir takes a path for clean as it stands, by QDir's own rule: no "//", and no part
+// "." or "..". QDir gives such an absolute path back as its absolute path, and cleans any
+// other.
+bool cleanAsItStands(const QString &path)
+{
+    int dots = 0;
+    bool countingDots = true;
+    bool slashAllowed = true;
+    for (const QChar c : path) {
+        if (c == QLatin1Char('/')) {
+            if (dots == 1 || dots == 2 || !slashAllowed)
+                return false;
+            slashAllowed = false;
+            countingDots = true;
+            dots = 0;
+        } else if (countingDots) {
+            slashAllowed = true;
+            if (c == QLatin1Char('.')) {
+                countingDots = ++dots <= 2;
+            } else {
+                dots = 0;
+                countingDots = false;
+            }
+        }
+    }
+    return dots != 1 && dots != 2;
+}
 #endif
 
 } // namespace
+
+QString absoluteDirectory(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    // The usual case, an absolute path that needs no cleaning, without making a QDir.
+    if (path.startsWith(QLatin1Char('/'))) {
+        const QString trimmed = path.size() > 1 && path.endsWith(QLatin1Char('/'))
+            ? path.left(path.size() - 1)
+            : path;
+        if (cleanAsItStands(trimmed))
+            return trimmed;
+    }
+#endif
+    QDir dir;
+    dir.setPath(path);
+    return dir.absolutePath();
+}
 
 QStringList listDirectory(const QString &absolutePath, int directoryFd, const QString &suffix,
     bool everyFile, Listing *listing)

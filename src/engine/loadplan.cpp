@@ -8,6 +8,7 @@
 
 #include <QtCore/QDir>
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -58,18 +59,20 @@ public:
     QString admit(int file, ProcessLedger *charge)
     {
         // The tree's files not yet in the plan (the root's translator is made each time).
-        QList<int> added { file };
+        std::vector<int> &added = m_added;
+        added.assign(1, file);
         int made = 1;
-        for (int i = 0; i < added.size(); ++i) {
-            for (int below : m_graph[added.at(i)].dependencies) {
-                if (!added.contains(below) && !planned(below)) {
-                    added.append(below);
+        for (size_t i = 0; i < added.size(); ++i) {
+            for (int below : m_graph[added[i]].dependencies) {
+                if (std::find(added.begin(), added.end(), below) == added.end()
+                    && !planned(below)) {
+                    added.push_back(below);
                     ++made;
                 }
             }
         }
         if (planned(file))
-            added.removeFirst();
+            added.erase(added.begin());
         if (m_translators + made > maxLoadTranslators)
             return QStringLiteral("passes the %1 translators that one load makes")
                 .arg(maxLoadTranslators);
@@ -104,6 +107,7 @@ private:
     const CatalogueGraph &m_graph;
     ProcessLedger m_process; // as this plan's files would leave it
     std::vector<bool> m_planned; // by file: in a tree the plan installs
+    std::vector<int> m_added; // admit()'s files, kept for the next
     int m_translators = 0;
 };
 
@@ -125,13 +129,17 @@ LoadPlan planLoad(
     CatalogueReader reader(absolutePath, plan.catalogues);
     TreeChecker checker(reader, plan.catalogues);
     PlanBudget budget(plan.catalogues, ledger ? *ledger : ProcessLedger());
-    for (const QString &name : reader.list(suffix, everyFile)) {
+    const QStringList names = reader.list(suffix, everyFile);
+    // Room for every name at once: an append after a file was read cannot run out of memory.
+    plan.files.reserve(names.size());
+    plan.catalogues.reserve(names.size());
+    for (const QString &name : names) {
         PlannedFile file;
         file.fileName = name;
         if (!containsIgnoringCase(name, suffix)) {
             file.verdict = PlannedFile::Skip;
             file.reason = notContaining(suffix);
-            plan.files.append(file);
+            plan.files.append(std::move(file));
             continue;
         }
         try {
@@ -140,14 +148,13 @@ LoadPlan planLoad(
                 file.reason = checker.check(file.catalogue);
             if (file.reason.isEmpty())
                 file.reason = budget.admit(file.catalogue, &file.charge);
-            plan.files.reserve(plan.files.size() + 1);
         } catch (const std::bad_alloc &) {
             file.reason = QStringLiteral("memory ran out while it was read");
         }
         file.verdict = file.reason.isEmpty() ? PlannedFile::Install : PlannedFile::Refuse;
         if (file.verdict == PlannedFile::Refuse)
             file.catalogue = -1;
-        plan.files.append(file);
+        plan.files.append(std::move(file));
     }
     return plan;
 }

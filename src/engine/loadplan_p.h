@@ -8,8 +8,8 @@
 
 #include "cataloguegraph_p.h"
 
-#include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QVector>
 
 namespace corvessa {
 
@@ -58,7 +58,7 @@ struct LoadPlan
 {
     QString directory; // absolute
     bool inResources = false; // files of the resources load by path, unchecked
-    QList<PlannedFile> files; // in the order of the scan
+    QVector<PlannedFile> files; // in the order of the scan
     CatalogueGraph catalogues; // each distinct file the plan read, once, with its verdict
 };
 
