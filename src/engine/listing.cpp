@@ -7,7 +7,6 @@
 #include "textmatch_p.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QVarLengthArray>
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0) && QT_CONFIG(textcodec)
 #include <QtCore/QTextCodec>
