@@ -62,7 +62,6 @@ CatalogueReader::CatalogueReader(const QString &absolutePath, CatalogueGraph &gr
     : m_graph(graph)
     , m_directory(absolutePath)
     , m_disk(absolutePath)
-    , m_prefix(m_disk.prefix())
 {
 }
 
@@ -85,7 +84,7 @@ QString CatalogueReader::read(const QString &fileName, int *file, QString *path)
                       || !m_listing.doubleQmNames.contains(stem + QStringLiteral(".qm"))))
                   return Found::Missing;
               const QString candidate = qm ? stem + QStringLiteral(".qm") : stem;
-              const QString at = relative ? m_prefix + candidate : candidate;
+              const QString at = relative ? m_disk.prefix() + candidate : candidate;
               const Found found = readDisk(at,
                   listed ? m_listing.files.value(candidate, Entry::Unknown) : Entry::Unknown, file,
                   &problem);
@@ -105,7 +104,7 @@ QString CatalogueReader::fetch(const QString &name, int *file)
         // so that a name holding characters a file system treats otherwise (U+0000, a lone
         // surrogate) leads to the file Qt opens or to none.
         const QString prefix
-            = QFileInfo(name).isRelative() && !m_directory.isEmpty() ? m_prefix : QString();
+            = QFileInfo(name).isRelative() && !m_directory.isEmpty() ? m_disk.prefix() : QString();
         Resolved found;
         searchCandidates(
             name, maxNameCuts, &found.problem, [&](const QString &stem, bool qm, bool) {

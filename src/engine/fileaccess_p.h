@@ -89,6 +89,12 @@ inline QString decodedName(const char *bytes, int length)
 #endif
 }
 
+// The directory's path with a '/' after it, which the path of each of its files begins with.
+inline QString directoryPrefix(const QString &absolutePath)
+{
+    return absolutePath.endsWith(QLatin1Char('/')) ? absolutePath : absolutePath + QLatin1Char('/');
+}
+
 // The system's side of reading the files of one directory (fileaccess_unix.cpp or
 // fileaccess_qt.cpp).
 class DiskDirectory
@@ -101,7 +107,7 @@ public:
 
     // The directory open for reading, for the listing, or -1.
     int fd() const { return m_fd; }
-    // The directory's path with a '/' after it.
+    // directoryPrefix() of the directory.
     const QString &prefix() const { return m_prefix; }
 
     // A candidate opened for reading.
@@ -165,7 +171,6 @@ private:
     CatalogueGraph &m_graph;
     QString m_directory;
     DiskDirectory m_disk;
-    QString m_prefix; // the directory with a '/' after it
     Listing m_listing;
     struct Resolved
     {

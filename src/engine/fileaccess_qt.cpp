@@ -16,8 +16,7 @@ struct FileMapping
 };
 
 DiskDirectory::DiskDirectory(const QString &absolutePath)
-    : m_prefix(
-        absolutePath.endsWith(QLatin1Char('/')) ? absolutePath : absolutePath + QLatin1Char('/'))
+    : m_prefix(directoryPrefix(absolutePath))
 {
 }
 

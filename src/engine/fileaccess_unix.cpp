@@ -105,8 +105,7 @@ bool ownersKeptByKernel(int fd)
 } // namespace
 
 DiskDirectory::DiskDirectory(const QString &absolutePath)
-    : m_prefix(
-        absolutePath.endsWith(QLatin1Char('/')) ? absolutePath : absolutePath + QLatin1Char('/'))
+    : m_prefix(directoryPrefix(absolutePath))
     , m_runAsRoot(::geteuid() == 0)
 {
     if (!absolutePath.startsWith(QLatin1Char(':')))

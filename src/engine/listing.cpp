@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Listing a directory's translation files exactly as QDir::entryInfoList(QStringList("*.qm"),
-// QDir::Files | QDir::NoDotAndDotDot, QDir::Time) lists them.
+// QDir::Files | QDir::NoDotAndDotDot, QDir::Time) lists them, and the directory's absolute path
+// as QDir gives it.
 
 #include "fileaccess_p.h"
 

@@ -107,7 +107,7 @@ private:
     const CatalogueGraph &m_graph;
     ProcessLedger m_process; // as this plan's files would leave it
     std::vector<bool> m_planned; // by file: in a tree the plan installs
-    std::vector<int> m_added; // admit()'s files, kept for the next
+    std::vector<int> m_added; // admit()'s list of a tree's files, reused from call to call
     int m_translators = 0;
 };
 
