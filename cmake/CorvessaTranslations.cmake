@@ -145,7 +145,8 @@ function(_corvessa_add_big_qrc target qrc name)
     target_sources(${target} PRIVATE "${object}")
 endfunction()
 
-# Where the Qt being built against keeps its own catalogues.
+# Where the Qt being built against keeps its own catalogues; with OPTIONAL empty when Qt does
+# not tell.
 function(_corvessa_qt_translations_dir out_var)
     get_property(qt GLOBAL PROPERTY _CORVESSA_QT)
     set(dir "${CORVESSA_QT_TRANSLATIONS_DIR}")
@@ -168,7 +169,7 @@ function(_corvessa_qt_translations_dir out_var)
                 OUTPUT_VARIABLE dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
         endif()
     endif()
-    if(NOT dir)
+    if(NOT dir AND NOT "OPTIONAL" IN_LIST ARGN)
         message(FATAL_ERROR "corvessa_add_translations: QT_CATALOGUES needs the directory of "
             "Qt's own catalogues, which ${qt} does not tell: set CORVESSA_QT_TRANSLATIONS_DIR")
     endif()
@@ -201,16 +202,20 @@ function(corvessa_add_translations target)
         list(APPEND ts_files "${abs_ts}")
     endforeach()
 
+    # Qt's translations directory also resolves a host's catalogue of dependencies alone (Qt's
+    # own qt_fr.ts), with or without QT_CATALOGUES.
     set(qt_args)
-    set(qt_deps)
     if(ARG_QT_CATALOGUES)
         _corvessa_qt_translations_dir(qt_dir)
-        list(APPEND qt_args --qt-translations "${qt_dir}")
-        foreach(catalogue IN LISTS ARG_QT_CATALOGUES)
-            list(APPEND qt_args --qt-catalogue "${catalogue}")
-        endforeach()
-        set(qt_deps ${qt}::lconvert)
+    else()
+        _corvessa_qt_translations_dir(qt_dir OPTIONAL)
     endif()
+    if(qt_dir)
+        list(APPEND qt_args --qt-translations "${qt_dir}")
+    endif()
+    foreach(catalogue IN LISTS ARG_QT_CATALOGUES)
+        list(APPEND qt_args --qt-catalogue "${catalogue}")
+    endforeach()
 
     # The installed tool plans at configure time: a name clash fails there, and the summary is
     # the one warning. A tool built in the same tree plans when the build runs it.
@@ -236,14 +241,12 @@ function(corvessa_add_translations target)
     foreach(option IN LISTS ARG_LRELEASE_OPTIONS)
         list(APPEND options --lrelease-option "${option}")
     endforeach()
-    if(ARG_QT_CATALOGUES)
-        list(APPEND options --lconvert "$<TARGET_FILE:${qt}::lconvert>")
-    endif()
+    list(APPEND options --lconvert "$<TARGET_FILE:${qt}::lconvert>")
     set(qrc "${out_dir}/${target}_translations.qrc")
     add_custom_command(OUTPUT "${qrc}"
         COMMAND ${tool} --lrelease "$<TARGET_FILE:${qt}::lrelease>" --out "${out_dir}"
                 --qrc "${qrc}" ${quiet} ${options} ${qt_args} ${ts_files}
-        DEPENDS ${ts_files} ${tool} ${qt}::lrelease ${qt_deps}
+        DEPENDS ${ts_files} ${tool} ${qt}::lrelease ${qt}::lconvert
         COMMENT "Compiling the translations of ${target}"
         VERBATIM)
     string(MAKE_C_IDENTIFIER "${target}_translations" name)

@@ -93,8 +93,10 @@ private Q_SLOTS:
         // Every key it gives is one of the library's.
         QCOMPARE(QCorvessa::self()->GetCurrentLanType(key) != LAN_NONE, !key.isEmpty());
         // The translations tool files a .ts file named for the locale, the only one of its
-        // language, under the same key.
-        if (!key.isEmpty()) {
+        // language, under the same key; but for English, whose key the source texts hold unless
+        // a file is of English or of the United States.
+        const bool britain = key == QLatin1String("en") && locale.contains(QLatin1String("GB"));
+        if (!key.isEmpty() && !britain) {
             const QString name = QStringLiteral("app_%1.ts").arg(locale);
             const QString line = planOf({ name }).value(0);
             QVERIFY2(line.startsWith(name + QStringLiteral(" -> ") + key + QStringLiteral(" -> ")),

@@ -75,7 +75,9 @@ private Q_SLOTS:
             for (const QStringList &line : plan) {
                 QCOMPARE(line.size(), 3);
                 const QString helper = set.helperDir + QStringLiteral("/qm/") + line.at(2);
-                const bool qt = line.at(2).startsWith(QLatin1String("qtbase_"));
+                // Qt's lines name Qt's file, or Qt's source texts.
+                const bool qt = line.at(0).endsWith(QLatin1String(".qm"))
+                    || line.at(0) == QLatin1String("(Qt's source texts)");
                 QString plain;
                 if (line.at(0).endsWith(QLatin1String(".ts"))) {
                     plain = set.plainDir + QLatin1Char('/') + line.at(0).chopped(3)
@@ -86,12 +88,46 @@ private Q_SLOTS:
                 // Qt's messages are those of the helper's catalogue of Qt's source texts.
                 QStringList sources = set.files;
                 if (qt)
-                    sources = QStringList { set.helperDir
-                        + QStringLiteral("/complete/qtbase_source.ts") };
-                QTest::addRow("%s: %s", qPrintable(set.name), qPrintable(line.at(2)))
+                    sources
+                        = QStringList { set.helperDir + QStringLiteral("/complete/qt-source.ts") };
+                QTest::addRow("%s: %s in %s", qPrintable(set.name), qPrintable(line.at(0)),
+                    qPrintable(line.at(2)))
                     << helper << plain << sources;
             }
         }
+    }
+
+    // What the helper embeds of each file is lrelease's output itself, byte for byte: with Qt 5
+    // for sr@latin too. Qt 6's lrelease reads no plural rules in "sr@latin", so with Qt 6 both
+    // sides compile that file with its language named sr_Latn.
+    void lreleaseBytes_data()
+    {
+        QTest::addColumn<QString>("helper");
+        QTest::addColumn<QString>("plain");
+        const QList<ParitySet> sets = paritySets();
+        for (const ParitySet &set : sets) {
+            const QStringList shared = QDir(set.helperDir + QStringLiteral("/corvessa"))
+                                           .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            QCOMPARE(shared.size(), 1);
+            for (const QString &ts : set.files) {
+                const QString stem = QFileInfo(ts).completeBaseName();
+                QString name = stem;
+                name.replace(QLatin1Char('@'), QLatin1Char('-'));
+                QTest::addRow("%s", qPrintable(QFileInfo(ts).fileName()))
+                    << set.helperDir + QStringLiteral("/corvessa/") + shared.first()
+                        + QStringLiteral("/plain/") + name + QStringLiteral(".qm")
+                    << set.plainDir + QLatin1Char('/') + stem + QStringLiteral(".qm");
+            }
+        }
+    }
+
+    void lreleaseBytes()
+    {
+        QFETCH(QString, helper);
+        QFETCH(QString, plain);
+        const QByteArray helped = readAll(helper);
+        QVERIFY2(!helped.isEmpty(), qPrintable(helper));
+        QCOMPARE(helped, readAll(plain));
     }
 
     void everyLookup()

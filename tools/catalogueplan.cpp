@@ -7,8 +7,10 @@
 #include <QtCore/QHash>
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 
 #include <algorithm>
+#include <tuple>
 
 namespace corvessa::plan {
 
@@ -71,47 +73,307 @@ QString LocaleName::localeName() const
 
 LocaleName parseLocale(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        "^([a-z]{2,3})(?:[_-]([A-Z][a-z]{3}))?(?:[_-]([A-Z]{2}|[0-9]{3}))?(?:@([A-Za-z0-9]+))?$"));
+    // Scripts in lower case only where real names write them so (zh_hans); any other
+    // four-letter part must be title case, so that a word is not read as a script.
+    static const QRegularExpression pattern(
+        QStringLiteral("^([a-z]{2,3})(?:[_-]([A-Z][a-z]{3}|hans|hant|latn|cyrl|arab))?"
+                       "(?:[_-]([A-Za-z]{2}|[0-9]{3}))?(?:@([A-Za-z0-9]+))?$"));
     const QRegularExpressionMatch match = pattern.match(text);
     LocaleName locale;
     if (!match.hasMatch())
         return locale;
     locale.language = match.captured(1);
-    locale.script = match.captured(2);
-    locale.territory = match.captured(3);
+    const QString script = match.captured(2);
+    if (!script.isEmpty())
+        locale.script = script.left(1).toUpper() + script.mid(1);
+    locale.territory = match.captured(3).toUpper();
     locale.written = text;
     const QString modifier = match.captured(4);
-    const QString script = scriptOfModifier(modifier);
-    if (!script.isEmpty() && locale.script.isEmpty())
-        locale.script = script;
+    const QString named = scriptOfModifier(modifier);
+    if (!named.isEmpty() && locale.script.isEmpty())
+        locale.script = named;
     else
         locale.modifier = modifier;
     return locale;
 }
 
-SourceFile splitSourceName(const QString &path)
+bool isLanguageCode(const QString &code)
 {
-    SourceFile file;
-    file.path = path;
-    file.fileName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    QString stem = file.fileName;
-    if (stem.endsWith(QLatin1String(".ts"), Qt::CaseInsensitive))
-        stem.chop(3);
-    file.base = stem;
-    // The longest base whose rest is a locale: my_app_ru is my_app and ru, app_zh_CN app and
-    // zh_CN.
-    for (int cut = stem.lastIndexOf(QLatin1Char('_')); cut > 0;
-         cut = stem.lastIndexOf(QLatin1Char('_'), cut - 1)) {
-        const LocaleName locale = parseLocale(stem.mid(cut + 1));
-        if (!locale.isEmpty()) {
-            file.base = stem.left(cut);
-            file.locale = locale;
-            break;
+    // ISO 639-1, with the older codes of Hebrew, Indonesian and Yiddish that Qt still reads.
+    static const QSet<QString> twoLetter = [] {
+        const char codes[] = "aa ab ae af ak am an ar as av ay az ba be bg bh bi bm bn bo br bs "
+                             "ca ce ch co cr cs cu cv cy da de dv dz ee el en eo es et eu fa ff "
+                             "fi fj fo fr fy ga gd gl gn gu gv ha he hi ho hr ht hu hy hz ia id "
+                             "ie ig ii ik in io is it iu iw ja ji jv ka kg ki kj kk kl km kn ko "
+                             "kr ks ku kv kw ky la lb lg li ln lo lt lu lv mg mh mi mk ml mn mr "
+                             "ms mt my na nb nd ne ng nl nn no nr nv ny oc oj om or os pa pi pl "
+                             "ps pt qu rm rn ro ru rw sa sc sd se sg si sk sl sm sn so sq sr ss "
+                             "st su sv sw ta te tg th ti tk tl tn to tr ts tt tw ty ug uk ur uz "
+                             "ve vi vo wa wo xh yi yo za zh zu";
+        QSet<QString> set;
+        for (const QString &c : QString::fromLatin1(codes).split(QLatin1Char(' ')))
+            set.insert(c);
+        return set;
+    }();
+    if (code.size() == 2)
+        return twoLetter.contains(code);
+    return code.size() == 3 && QLocale(code).language() != QLocale::C;
+}
+
+namespace {
+
+// One way to read a file name: the base before a separator, and the locale after it.
+struct Reading
+{
+    QString base;
+    LocaleName locale;
+};
+
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char('_') || c == QLatin1Char('.') || c == QLatin1Char('-');
+}
+
+// Every way the stem of a file name reads as base + locale: the whole stem as a locale, or the
+// part after any '_', '.' or '-'. A language code that is none of isLanguageCode()'s counts
+// only as the last part of a name with a base (app_tok.ts), or where the file declares it.
+QList<Reading> readingsOf(const QString &stem, const LocaleName &declared)
+{
+    QList<Reading> readings;
+    for (int cut = -1; cut < stem.size(); ++cut) {
+        if (cut == 0 || (cut > 0 && !isSeparator(stem.at(cut))))
+            continue;
+        const QString rest = stem.mid(cut + 1);
+        const LocaleName locale = parseLocale(rest);
+        if (locale.isEmpty())
+            continue;
+        const bool lastPart = cut > 0 && std::none_of(rest.begin(), rest.end(), isSeparator);
+        if (!isLanguageCode(locale.language) && !lastPart && locale.language != declared.language)
+            continue;
+        readings.append({ cut < 0 ? QString() : stem.left(cut), locale });
+    }
+    return readings;
+}
+
+// How well a reading agrees with what the file declares: 2 the same language and territory,
+// 1 the same language.
+int agreement(const LocaleName &reading, const LocaleName &declared)
+{
+    if (declared.isEmpty() || reading.language != declared.language)
+        return 0;
+    return reading.territory == declared.territory ? 2 : 1;
+}
+
+// Whether a locale with a territory is one QLocale has (pt_BR, es_AR), as opposed to a code that
+// merely has the shape of one (pt_BR read from app_pt_br is, br from app_pt_br is not).
+bool isRealLocale(const LocaleName &locale)
+{
+    if (locale.territory.isEmpty())
+        return false;
+    const QLocale real(locale.localeName());
+    return real.language() != QLocale::C && real.name().endsWith(locale.territory);
+}
+
+// Whether the name and the attribute say different things: another language, or another
+// territory or script where both give one.
+bool disagree(const LocaleName &name, const LocaleName &declared)
+{
+    if (declared.isEmpty())
+        return false;
+    return name.language != declared.language
+        || (!name.territory.isEmpty() && !declared.territory.isEmpty()
+            && name.territory != declared.territory)
+        || (!name.script.isEmpty() && !declared.script.isEmpty() && name.script != declared.script);
+}
+
+// Reads every name of the call against the others: of the ways a name reads, the one whose
+// base the most names of the call share, then the one that agrees with what it declares, then
+// a locale QLocale has, then the longest base.
+QList<SourceFile> readNames(const QList<SourceInput> &inputs, const QStringList &qtNames,
+    QStringList *templates, QStringList *notes)
+{
+    QList<QList<Reading>> readings;
+    QList<LocaleName> declared;
+    QHash<QString, int> shared; // base -> how many names read with it
+    for (const SourceInput &input : inputs) {
+        QString stem = input.path.mid(input.path.lastIndexOf(QLatin1Char('/')) + 1);
+        if (stem.endsWith(QLatin1String(".ts"), Qt::CaseInsensitive))
+            stem.chop(3);
+        declared.append(parseLocale(input.language));
+        readings.append(readingsOf(stem, declared.last()));
+        QSet<QString> bases;
+        for (const Reading &reading : qAsConst(readings.last()))
+            bases.insert(reading.base);
+        for (const QString &base : qAsConst(bases))
+            ++shared[base];
+    }
+    QList<SourceFile> files;
+    for (int i = 0; i < inputs.size(); ++i) {
+        SourceFile file;
+        file.path = inputs.at(i).path;
+        file.fileName = file.path.mid(file.path.lastIndexOf(QLatin1Char('/')) + 1);
+        file.declared = declared.at(i);
+        const auto rank = [&](const Reading &r) {
+            return std::make_tuple(shared.value(r.base), agreement(r.locale, file.declared),
+                isRealLocale(r.locale), r.base.size());
+        };
+        const QList<Reading> &ways = readings.at(i);
+        const auto best = std::max_element(ways.begin(), ways.end(),
+            [&](const Reading &a, const Reading &b) { return rank(a) < rank(b); });
+        if (best != ways.end()) {
+            file.base = best->base;
+            file.locale = best->locale;
+            if (disagree(file.locale, file.declared)) {
+                notes->append(QStringLiteral("%1 declares %2 but is named for %3, as which it "
+                                             "is filed")
+                                  .arg(file.fileName, inputs.at(i).language, file.locale.written));
+            }
+        } else if (!file.declared.isEmpty()) {
+            // A name that is no locale at all: what the file declares decides.
+            file.base = file.fileName.chopped(3);
+            file.locale = file.declared;
+        } else {
+            templates->append(file.fileName);
+            continue;
+        }
+        file.qtCopy = file.base.compare(QLatin1String("qt"), Qt::CaseInsensitive) == 0
+            || file.base.compare(QLatin1String("qtbase"), Qt::CaseInsensitive) == 0
+            || qtNames.contains(file.base, Qt::CaseInsensitive);
+        files.append(file);
+    }
+    std::stable_sort(files.begin(), files.end(),
+        [](const SourceFile &a, const SourceFile &b) { return a.fileName < b.fileName; });
+    return files;
+}
+
+// The key of each file. Each of the five keys takes, in each base, one file of its language:
+// the one named by the key's suffix, else the one of the key's default locale, else (but for
+// English, whose key the source texts hold otherwise) the first in name order. Every other
+// file takes the lower-case BCP 47 tag of its locale; a file of a language's default locale
+// (help_es_ES.ts) joins the language's plain key when another base has that language plainly
+// (app_es.ts) and its own base has not.
+QStringList keysOf(const QList<SourceFile> &files)
+{
+    QStringList keys;
+    for (const SourceFile &file : files)
+        keys.append(file.locale.tag());
+    QSet<QString> bases;
+    for (const SourceFile &file : files)
+        bases.insert(file.base);
+    for (const LanguageRow &row : languageRows) {
+        const QString key = keyOf(row);
+        const QString suffix = QLatin1String(row.suffix);
+        const QString defaultLocale = defaultLocaleOfKey(key);
+        for (const QString &base : qAsConst(bases)) {
+            int chosen = -1;
+            int chosenRank = key == QLatin1String("en") ? 2 : 3;
+            for (int i = 0; i < files.size(); ++i) {
+                const LocaleName &locale = files.at(i).locale;
+                if (files.at(i).base != base || fiveKeyOf(locale) != key)
+                    continue;
+                int rank = 2;
+                if (locale.localeName() == suffix)
+                    rank = 0;
+                else if (!locale.territory.isEmpty()
+                    && QLocale(locale.localeName()).name() == defaultLocale
+                    && defaultLocale.endsWith(locale.territory))
+                    rank = 1;
+                if (rank < chosenRank) {
+                    chosen = i;
+                    chosenRank = rank;
+                }
+            }
+            if (chosen >= 0)
+                keys[chosen] = key;
         }
     }
-    return file;
+    for (int i = 0; i < files.size(); ++i) {
+        const LocaleName &locale = files.at(i).locale;
+        if (keys.at(i) != locale.tag() || locale.territory.isEmpty() || !locale.script.isEmpty()
+            || !locale.modifier.isEmpty() || QLocale(locale.language).name() != locale.localeName())
+            continue;
+        bool elsewhere = false;
+        bool ownBase = false;
+        for (int j = 0; j < files.size(); ++j) {
+            if (keys.at(j) != locale.language)
+                continue;
+            (files.at(j).base == files.at(i).base ? ownBase : elsewhere) = true;
+        }
+        if (elsewhere && !ownBase)
+            keys[i] = locale.language;
+    }
+    return keys;
 }
+
+// The source language of most files; English when none says, and on a tie.
+LocaleName sourceLanguageOf(const QList<SourceInput> &inputs)
+{
+    QHash<QString, int> votes;
+    for (const SourceInput &input : inputs) {
+        const LocaleName language = parseLocale(input.sourceLanguage);
+        ++votes[language.isEmpty() ? QStringLiteral("en") : language.localeName()];
+    }
+    QString chosen = QStringLiteral("en");
+    for (auto it = votes.constBegin(); it != votes.constEnd(); ++it) {
+        if (it.value() > votes.value(chosen))
+            chosen = it.key();
+    }
+    return parseLocale(chosen);
+}
+
+// The base most of the host's own files have, the first in name order on a tie; the copies of
+// Qt's catalogues only where the host has nothing else.
+QString commonBase(const QList<SourceFile> &files)
+{
+    QHash<QString, int> count;
+    for (const SourceFile &file : files) {
+        if (!file.qtCopy)
+            ++count[file.base];
+    }
+    QString chosen;
+    int most = 0;
+    for (const SourceFile &file : files) {
+        if (!file.qtCopy && count.value(file.base) > most) {
+            chosen = file.base;
+            most = count.value(file.base);
+        }
+    }
+    return most > 0 || files.isEmpty() ? chosen : files.first().base;
+}
+
+QString resourceOf(const QString &base, const QString &key)
+{
+    const QString suffix = suffixOfKey(key);
+    const QString name = suffix.isEmpty() ? key : suffix;
+    return base.isEmpty() ? name : resourceBase(base) + QLatin1Char('_') + name;
+}
+
+// Two files under one key must be one language, and of different bases; and no base has one
+// locale twice.
+QString clashOf(const QList<SourceFile> &files, const QStringList &keys)
+{
+    for (int i = 0; i < files.size(); ++i) {
+        for (int j = i + 1; j < files.size(); ++j) {
+            const SourceFile &a = files.at(i);
+            const SourceFile &b = files.at(j);
+            const bool twice = a.base == b.base && a.locale.tag() == b.locale.tag();
+            if (keys.at(i) != keys.at(j) && !twice)
+                continue;
+            if (a.locale.language != b.locale.language) {
+                return QStringLiteral("%1 (%2) and %3 (%4) are two languages under one key, %5")
+                    .arg(a.path, a.locale.written, b.path, b.locale.written, keys.at(i));
+            }
+            if (a.base == b.base) {
+                return QStringLiteral("%1 and %2 both read as %3 of %4")
+                    .arg(a.path, b.path, a.locale.tag(),
+                        a.base.isEmpty() ? QStringLiteral("no base") : a.base);
+            }
+        }
+    }
+    return QString();
+}
+
+} // namespace
 
 QString resourceBase(const QString &base)
 {
@@ -137,115 +399,43 @@ bool isEnglish(const LocaleName &locale)
     return locale.language == QLatin1String("en");
 }
 
-Plan planSources(const QStringList &paths, const QList<QPair<QString, QString>> &sourceLanguages)
+Plan planSources(const QList<SourceInput> &inputs, const QStringList &qtNames)
 {
     Plan plan;
-    for (const QString &path : paths) {
-        const SourceFile file = splitSourceName(path);
-        auto set = std::find_if(
-            plan.sets.begin(), plan.sets.end(), [&](const Set &s) { return s.base == file.base; });
-        if (set == plan.sets.end()) {
-            plan.sets.append(Set { file.base, {}, {} });
-            set = plan.sets.end() - 1;
-        }
-        set->files.append(file);
-    }
+    plan.files = readNames(inputs, qtNames, &plan.templates, &plan.notes);
+    const QStringList keys = keysOf(plan.files);
+    plan.error = clashOf(plan.files, keys);
+    if (!plan.error.isEmpty())
+        return plan;
+    plan.base = commonBase(plan.files);
+    plan.sourceLanguage = sourceLanguageOf(inputs);
 
-    for (Set &set : plan.sets) {
-        std::stable_sort(set.files.begin(), set.files.end(),
-            [](const SourceFile &a, const SourceFile &b) { return a.fileName < b.fileName; });
-        const QString base = resourceBase(set.base);
-        // Each of the five keys takes one file of its language: the one named by the key's
-        // suffix, else the one of the key's default locale, else the first in name order.
-        QHash<int, QString> fiveOf; // file index -> key
-        for (const LanguageRow &row : languageRows) {
-            const QString key = keyOf(row);
-            const QString suffix = QLatin1String(row.suffix);
-            const QString defaultLocale = defaultLocaleOfKey(key);
-            int chosen = -1;
-            int chosenRank = 3;
-            for (int i = 0; i < set.files.size(); ++i) {
-                const LocaleName &locale = set.files.at(i).locale;
-                if (fiveKeyOf(locale) != key)
-                    continue;
-                int rank = 2;
-                if (locale.written == suffix)
-                    rank = 0;
-                else if (!locale.territory.isEmpty()
-                    && QLocale(locale.localeName()).name() == defaultLocale
-                    && defaultLocale.endsWith(locale.territory))
-                    rank = 1;
-                if (rank < chosenRank) {
-                    chosen = i;
-                    chosenRank = rank;
-                }
+    // One catalogue a key: the host's own files first, then its copies of Qt's, each in name
+    // order.
+    for (bool qtCopies : { false, true }) {
+        for (int i = 0; i < plan.files.size(); ++i) {
+            if (plan.files.at(i).qtCopy != qtCopies)
+                continue;
+            auto catalogue = std::find_if(plan.catalogues.begin(), plan.catalogues.end(),
+                [&](const PlannedCatalogue &c) { return c.key == keys.at(i); });
+            if (catalogue == plan.catalogues.end()) {
+                plan.catalogues.append(
+                    { keys.at(i), resourceOf(plan.base, keys.at(i)), plan.files.at(i).locale, {} });
+                catalogue = plan.catalogues.end() - 1;
             }
-            if (chosen >= 0)
-                fiveOf.insert(chosen, key);
-        }
-        bool anyLocale = false;
-        for (int i = 0; i < set.files.size(); ++i) {
-            const SourceFile &file = set.files.at(i);
-            PlannedCatalogue catalogue;
-            catalogue.source = i;
-            catalogue.locale = file.locale;
-            if (file.locale.isEmpty()) {
-                // Named for no locale: compiled as it is named, under loadAllLanguage()'s key.
-                catalogue.resource = base;
-                catalogue.key = registryKey(catalogue.resource);
-            } else if (fiveOf.contains(i)) {
-                catalogue.key = fiveOf.value(i);
-                catalogue.resource = base + QLatin1Char('_') + suffixOfKey(catalogue.key);
-                anyLocale = true;
-            } else {
-                catalogue.key = file.locale.tag();
-                catalogue.resource = base + QLatin1Char('_') + catalogue.key;
-                anyLocale = true;
-            }
-            set.catalogues.append(catalogue);
-        }
-        if (!anyLocale)
-            continue;
-        // The source texts can always be chosen: a stand-in for the source language.
-        QString source = QStringLiteral("en");
-        for (const auto &language : sourceLanguages) {
-            if (language.first == set.base && !language.second.isEmpty()) {
-                source = language.second;
-                break;
-            }
-        }
-        LocaleName sourceLocale = parseLocale(source);
-        if (sourceLocale.isEmpty())
-            sourceLocale = parseLocale(QStringLiteral("en"));
-        const QString five = fiveKeyOf(sourceLocale);
-        PlannedCatalogue standIn;
-        standIn.locale = sourceLocale;
-        standIn.key = five.isEmpty() ? sourceLocale.tag() : five;
-        standIn.resource
-            = base + QLatin1Char('_') + (five.isEmpty() ? standIn.key : suffixOfKey(five));
-        const bool covered = std::any_of(set.catalogues.begin(), set.catalogues.end(),
-            [&](const PlannedCatalogue &c) { return c.key == standIn.key; });
-        if (!covered)
-            set.catalogues.append(standIn);
-    }
-
-    // Every resource name once: two files that would compile to one are refused.
-    QHash<QString, QString> owners;
-    for (const Set &set : qAsConst(plan.sets)) {
-        for (const PlannedCatalogue &catalogue : set.catalogues) {
-            const QString owner = catalogue.source < 0
-                ? QStringLiteral("the source texts of %1").arg(set.base)
-                : set.files.at(catalogue.source).path;
-            const QString name = catalogue.resource + QStringLiteral(".qm");
-            const auto taken = owners.constFind(name);
-            if (taken != owners.constEnd()) {
-                plan.error
-                    = QStringLiteral("%1 and %2 would both compile to %3").arg(*taken, owner, name);
-                return plan;
-            }
-            owners.insert(name, owner);
+            catalogue->sources.append(i);
         }
     }
+    if (plan.catalogues.isEmpty())
+        return plan;
+    // The source texts can always be chosen: a stand-in for the source language.
+    const QString five = fiveKeyOf(plan.sourceLanguage);
+    const QString standIn = five.isEmpty() ? plan.sourceLanguage.tag() : five;
+    const bool covered = std::any_of(plan.catalogues.begin(), plan.catalogues.end(),
+        [&](const PlannedCatalogue &c) { return c.key == standIn; });
+    if (!covered)
+        plan.catalogues.append(
+            { standIn, resourceOf(plan.base, standIn), plan.sourceLanguage, {} });
     return plan;
 }
 

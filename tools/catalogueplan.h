@@ -2,7 +2,7 @@
 // Which key each translation source of a host gets, and under which resource name it is
 // compiled into ":/qm": the naming rule of the translations helper, in one place for every
 // build system that compiles a host's catalogues (the CMake helper and the qmake feature run
-// corvessa-tscomplete, which plans with this). No I/O: names in, plan out.
+// corvessa-tscomplete, which plans with this). No I/O: names and attributes in, plan out.
 #ifndef CORVESSA_CATALOGUEPLAN_H
 #define CORVESSA_CATALOGUEPLAN_H
 
@@ -12,15 +12,17 @@
 
 namespace corvessa::plan {
 
-// A locale as a file name writes it: language[_Script][_TERRITORY][@modifier]. A modifier that
-// names a script (@latin, @Latn, @cyrillic) is taken as the script.
+// A locale as a file name or a language attribute writes it:
+// language[_Script][_TERRITORY][@modifier], parts joined by '_' or '-'. Script and territory
+// are read in any case (pt_br is pt_BR). A modifier that names a script (@latin, @Latn,
+// @cyrillic) is taken as the script.
 struct LocaleName
 {
-    QString language; // lower case, 2 or 3 letters; empty when the name ends in no locale
+    QString language; // lower case, 2 or 3 letters; empty when the text is no locale
     QString script; // title case, 4 letters, or empty
     QString territory; // 2 capitals or 3 digits, or empty
     QString modifier; // a modifier that names no script, as written (valencia), or empty
-    QString written; // the locale as the file name writes it (pt_BR, sr@latin)
+    QString written; // the locale as it was written (pt_BR, sr@latin)
 
     bool isEmpty() const { return language.isEmpty(); }
     // The lower-case BCP 47 tag: language, script, territory, other modifier, joined by '-'.
@@ -31,46 +33,57 @@ struct LocaleName
 
 LocaleName parseLocale(const QString &text);
 
-// One translation source: app_pt_BR.ts is base "app" and locale pt_BR. A name that ends in no
-// locale (app.ts) has the whole name as base and an empty locale.
+// Whether code is a language code: one of ISO 639-1's two-letter codes, or a code QLocale
+// knows.
+bool isLanguageCode(const QString &code);
+
+// One translation source as the tool reads it: its path and the attributes of its TS element.
+struct SourceInput
+{
+    QString path;
+    QString language; // the language attribute, as written, or empty
+    QString sourceLanguage; // the sourcelanguage attribute, as written, or empty
+};
+
+// One translation source as planned. Its name is read against the other names of the call:
+// app_es_ar.ts beside app_ar.ts is base "app" and locale es_AR, nl_BE.ts has no base at all.
 struct SourceFile
 {
     QString path; // as given
     QString fileName; // without directory
-    QString base;
-    LocaleName locale;
+    QString base; // the name before the locale (app of app_de.ts, app.de.ts), or empty
+    LocaleName locale; // the language of its texts: as its name says, else as it declares
+    LocaleName declared; // its language attribute
+    bool qtCopy = false; // the host's own copy of one of Qt's catalogues (qt_de.ts, qtbase_de.ts)
 };
 
-SourceFile splitSourceName(const QString &path);
-
-// One catalogue the host gets: a source file, or a stand-in of a set's source texts.
+// One catalogue the host gets: one language's files, or a stand-in of the source texts.
 struct PlannedCatalogue
 {
-    int source = -1; // index into Set::files, or -1 for a stand-in of the source texts
     QString key; // the registry key loadAllLanguage() files it under
     QString resource; // the resource name without ".qm"
     LocaleName locale; // the locale of its texts
+    // Indexes into Plan::files, in the order they answer: the host's own files, then its copies
+    // of Qt's catalogues. Empty for a stand-in of the source texts.
+    QList<int> sources;
 };
 
-// The sources of one base name, completed together.
-struct Set
-{
-    QString base;
-    QList<SourceFile> files; // in name order
-    QList<PlannedCatalogue> catalogues; // in name order of their files, stand-ins last
-};
-
+// Every file of one call is one application's set: each language answers every message of the
+// set, whatever the bases of its files.
 struct Plan
 {
-    QList<Set> sets;
-    QString error; // two files on one resource name, named both; empty when the plan holds
+    QList<SourceFile> files; // in name order
+    QString base; // the base the resource names start with (the most common), or empty
+    QList<PlannedCatalogue> catalogues; // in name order of their first file, stand-in last
+    LocaleName sourceLanguage; // that of most files; English when none says, and on a tie
+    QStringList templates; // the files that name no language and declare none: left out
+    QStringList notes; // files whose name and language attribute disagree (the name wins)
+    QString error; // two languages under one key, or one locale twice in a base; names both
 };
 
-// Plans the sources of one target. sourceLanguage gives, for a set's base, the language its
-// source texts are written in (the .ts files' sourcelanguage, en when they give none); a set
-// with locale-named files that has no catalogue of that language gets a stand-in of its source
-// texts under that language's key, so that the language can be chosen.
-Plan planSources(const QStringList &paths, const QList<QPair<QString, QString>> &sourceLanguages);
+// Plans the sources of one call. qtNames are the names of Qt's catalogues the call brings
+// (qtbase, ...): a host file of such a base, or of the base qt, is the host's own copy of Qt's.
+Plan planSources(const QList<SourceInput> &inputs, const QStringList &qtNames = {});
 
 // The resource name a base compiles to: every dot written '-', since the registry key comes
 // from the part of a name before its first dot.

@@ -295,7 +295,7 @@ QByteArray jsonLine(const QJsonObject &object)
 int coverage(const QStringList &paths, bool json)
 {
     QList<corvessa::ts::Catalogue> catalogues;
-    QList<QPair<QString, QString>> sourceLanguages;
+    QList<corvessa::plan::SourceInput> inputs;
     for (const QString &path : paths) {
         QString error;
         catalogues.append(corvessa::ts::read(path, &error));
@@ -303,27 +303,24 @@ int coverage(const QStringList &paths, bool json)
             QTextStream(stderr) << CORVESSA_CHECK_NAME ": " << escaped(error) << '\n';
             return 1;
         }
-        if (!catalogues.last().sourceLanguage.isEmpty())
-            sourceLanguages.append(
-                { corvessa::plan::splitSourceName(path).base, catalogues.last().sourceLanguage });
+        inputs.append({ path, catalogues.last().language, catalogues.last().sourceLanguage });
     }
-    const corvessa::plan::Plan plan = corvessa::plan::planSources(paths, sourceLanguages);
+    // Every file of one call is one set: its messages are every file's.
+    const corvessa::plan::Plan plan = corvessa::plan::planSources(inputs);
     QHash<QString, QString> keyOf;
     QHash<QString, QString> resourceOf;
-    QHash<QString, QString> baseOf;
-    for (const corvessa::plan::Set &set : plan.sets) {
-        for (const corvessa::plan::PlannedCatalogue &catalogue : set.catalogues) {
-            if (catalogue.source < 0)
-                continue;
-            keyOf.insert(set.files.at(catalogue.source).path, catalogue.key);
-            resourceOf.insert(set.files.at(catalogue.source).path, catalogue.resource);
-            baseOf.insert(set.files.at(catalogue.source).path, set.base);
+    for (const corvessa::plan::PlannedCatalogue &catalogue : plan.catalogues) {
+        for (int source : catalogue.sources) {
+            keyOf.insert(plan.files.at(source).path, catalogue.key);
+            resourceOf.insert(plan.files.at(source).path, catalogue.resource);
         }
     }
-    QHash<QString, QSet<QString>> unionOf; // base -> the keys of its messages
+    QSet<QString> all; // the keys of every message of the set
     for (int i = 0; i < paths.size(); ++i) {
-        for (const corvessa::ts::Message &message : catalogues.at(i).messages)
-            unionOf[baseOf.value(paths.at(i))].insert(corvessa::ts::key(message));
+        if (!plan.templates.contains(QFileInfo(paths.at(i)).fileName())) {
+            for (const corvessa::ts::Message &message : catalogues.at(i).messages)
+                all.insert(corvessa::ts::key(message));
+        }
     }
     QTextStream out(stdout);
     int width = 0;
@@ -344,7 +341,7 @@ int coverage(const QStringList &paths, bool json)
                 ++untranslated;
         }
         int missing = 0;
-        for (const QString &key : unionOf.value(baseOf.value(paths.at(i))))
+        for (const QString &key : qAsConst(all))
             missing += own.contains(key) ? 0 : 1;
         const QString key = keyOf.value(paths.at(i));
         if (json) {

@@ -36,6 +36,7 @@
 #include "catalogueplan.h"
 #include "tsfile.h"
 
+#include <qmblocks_p.h>
 #include <qmcheck_p.h>
 
 #include <QtCore/QCoreApplication>
@@ -55,6 +56,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -291,15 +293,6 @@ void runAll(const QList<QStringList> &commands)
     }
 }
 
-// What Qt's catalogue of one language is made from.
-struct QtChoice
-{
-    QString key;
-    QString resource;
-    QString file; // Qt's .qm file, or empty for the source texts
-    QString language; // the language the catalogue is marked with
-};
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -364,27 +357,488 @@ void writeSourceTexts(const QList<const Message *> &messages, const QString &ts)
         fail(QStringLiteral("cannot write %1").arg(ts));
 }
 
-} // namespace
-
-int run(const Options &options)
+// What passes from one stage of a run to the next.
+struct Job
 {
-    // What lrelease ships of each source, compiled while the sources are read. Each language's
-    // catalogue in ":/qm" is exactly that, asked first, and then one catalogue of the set's
-    // source texts, which answers what it leaves open.
+    Options options;
+    std::vector<Catalogue> read; // each source as read, by its place in options.sources
+    plan::Plan plan;
+    QList<int> inputOf; // plan file -> its place in options.sources
+    QList<QStringList> qtFiles; // plan catalogue -> Qt's files of its language, in order
+    // plan file of a catalogue of dependencies alone (qt_fr.ts) -> what its dependencies
+    // resolve to: a plan file (its index) or one of Qt's files (its path)
+    QHash<int, QList<QPair<int, QString>>> resolved;
+    QStringList summary; // one line each
+};
+
+// Reads every source, in parallel. The first on this thread: Qt 5 sets up its text codecs on
+// first use, under a lock that ThreadSanitizer cannot see in an uninstrumented Qt.
+void readSources(Job &job)
+{
+    const QStringList &paths = job.options.sources;
+    job.read.resize(paths.size());
+    job.read[0] = readCatalogue(paths.at(0));
+    parallelFor(
+        int(paths.size()) - 1, [&](int i) { job.read[i + 1] = readCatalogue(paths.at(i + 1)); });
+}
+
+void planJob(Job &job)
+{
+    QList<plan::SourceInput> inputs;
+    for (const Catalogue &catalogue : job.read)
+        inputs.append({ catalogue.path, catalogue.language, catalogue.sourceLanguage });
+    job.plan = plan::planSources(inputs, job.options.qtCatalogues);
+    if (!job.plan.error.isEmpty())
+        fail(job.plan.error);
+    for (const plan::SourceFile &file : job.plan.files)
+        job.inputOf.append(job.options.sources.indexOf(file.path));
+}
+
+// Whether a .qm file holds messages of its own: Qt's old qt_xx.qm is one of a language's whole
+// catalogue in some languages (Swedish, Galician) and one of dependencies alone in others.
+bool holdsMessages(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.read(64 << 20);
+    if (bytes.size() < int(sizeof corvessa::qm::magic)
+        || memcmp(bytes.constData(), corvessa::qm::magic, sizeof corvessa::qm::magic) != 0)
+        return false;
+    bool messages = false;
+    corvessa::qm::forEachBlock(reinterpret_cast<const uchar *>(bytes.constData()),
+        quint64(bytes.size()), [&](const corvessa::qm::Block &block) {
+            messages = messages || (block.tag == corvessa::qm::Messages && block.size > 0);
+            return !messages;
+        });
+    return messages;
+}
+
+// The locales Qt has a catalogue <name>_<locale>.qm of.
+QStringList qtLocales(const QString &dir, const QString &name, bool withMessagesOnly)
+{
+    const QString prefix = name + QLatin1Char('_');
+    QStringList locales;
+    for (const QString &file :
+        QDir(dir).entryList({ prefix + QStringLiteral("*.qm") }, QDir::Files)) {
+        if (!withMessagesOnly || holdsMessages(dir + QLatin1Char('/') + file))
+            locales.append(file.mid(prefix.size(), file.size() - prefix.size() - 3));
+    }
+    return locales;
+}
+
+// Qt's catalogues of each language: the same locale, else the closest of the same language and
+// script; for qtbase, where Qt ships no qtbase_xx.qm, its whole old qt_xx.qm. What is still
+// missing, and the host has no copy of its own for, is said in the summary.
+void chooseQtCatalogues(Job &job)
+{
+    const Options &options = job.options;
+    for (int i = 0; i < job.plan.catalogues.size(); ++i)
+        job.qtFiles.append(QStringList());
+    QStringList lacking;
+    for (const QString &name : options.qtCatalogues) {
+        const QStringList available = qtLocales(options.qtTranslations, name, false);
+        const bool base = name == QLatin1String("qtbase");
+        const QStringList old
+            = base ? qtLocales(options.qtTranslations, QStringLiteral("qt"), true) : QStringList();
+        QStringList lacks;
+        for (int i = 0; i < job.plan.catalogues.size(); ++i) {
+            const plan::PlannedCatalogue &catalogue = job.plan.catalogues.at(i);
+            if (plan::isEnglish(catalogue.locale))
+                continue;
+            QString file;
+            const QString closest = plan::closestLocale(catalogue.locale, available);
+            if (!closest.isEmpty()) {
+                file = name + QLatin1Char('_') + closest;
+            } else if (base && !plan::closestLocale(catalogue.locale, old).isEmpty()) {
+                file = QStringLiteral("qt_") + plan::closestLocale(catalogue.locale, old);
+            }
+            const bool ownCopy = std::any_of(catalogue.sources.begin(), catalogue.sources.end(),
+                [&](int source) { return job.plan.files.at(source).qtCopy; });
+            if (!file.isEmpty())
+                job.qtFiles[i].append(
+                    options.qtTranslations + QLatin1Char('/') + file + QStringLiteral(".qm"));
+            else if (!ownCopy)
+                lacks.append(catalogue.key);
+        }
+        if (!lacks.isEmpty())
+            lacking.append(QStringLiteral("%1 for %2").arg(name, lacks.join(QStringLiteral(", "))));
+    }
+    if (!lacking.isEmpty()) {
+        job.summary.append(QStringLiteral("Qt has no catalogue of its own texts of %1, which "
+                                          "read as Qt's source texts there")
+                               .arg(lacking.join(QStringLiteral("; "))));
+    }
+}
+
+// A source of dependencies alone (Qt's meta catalogues, qt_fr.ts) would compile to a catalogue
+// whose dependencies are nowhere beside it, and that no translator can load: it is replaced by
+// what its dependencies name, among the files given and in Qt's translations directory.
+void resolveDependencies(Job &job)
+{
+    for (int i = 0; i < job.plan.files.size(); ++i) {
+        const Catalogue &catalogue = job.read.at(job.inputOf.at(i));
+        if (catalogue.dependencies.isEmpty())
+            continue;
+        if (!catalogue.messages.isEmpty()) {
+            fail(QStringLiteral("%1 holds messages and dependencies both: give its messages "
+                                "a file of their own")
+                     .arg(catalogue.path));
+        }
+        QList<QPair<int, QString>> parts;
+        QStringList missing;
+        for (const QString &name : catalogue.dependencies) {
+            int found = -1;
+            for (int j = 0; j < job.plan.files.size() && found < 0; ++j) {
+                if (j != i && job.plan.files.at(j).fileName == name + QStringLiteral(".ts"))
+                    found = j;
+            }
+            const QString qt
+                = job.options.qtTranslations + QLatin1Char('/') + name + QStringLiteral(".qm");
+            if (found >= 0)
+                parts.append({ found, QString() });
+            else if (!job.options.qtTranslations.isEmpty() && QFileInfo(qt).isFile())
+                parts.append({ -1, qt });
+            else
+                missing.append(name);
+        }
+        job.resolved.insert(i, parts);
+        if (!missing.isEmpty()) {
+            job.summary.append(
+                QStringLiteral("%1 depends on %2, which neither the files given "
+                               "nor Qt's translations hold")
+                    .arg(job.plan.files.at(i).fileName, missing.join(QStringLiteral(", "))));
+        }
+    }
+}
+
+// What the host gets beyond the five languages, a line for each kind.
+void summarise(Job &job)
+{
+    QStringList outside;
+    QStringList standIns;
+    for (const plan::PlannedCatalogue &catalogue : job.plan.catalogues) {
+        if (catalogue.sources.isEmpty())
+            standIns.append(catalogue.key);
+        else if (plan::suffixOfKey(catalogue.key).isEmpty())
+            outside.append(catalogue.key);
+    }
+    QStringList summary;
+    if (!outside.isEmpty()) {
+        summary.append(QStringLiteral("keys outside the library's five, which setCurrentLanguage() "
+                                      "switches to without a locale and corvessaSetLanguage() "
+                                      "with theirs: %1")
+                           .arg(outside.join(QStringLiteral(", "))));
+    }
+    if (!standIns.isEmpty()) {
+        summary.append(QStringLiteral("the source texts stand in for %1")
+                           .arg(standIns.join(QStringLiteral(", "))));
+    }
+    if (!job.plan.templates.isEmpty()) {
+        summary.append(QStringLiteral("left out as templates, naming no language and declaring "
+                                      "none: %1")
+                           .arg(job.plan.templates.join(QStringLiteral(", "))));
+    }
+    summary += job.plan.notes;
+    job.summary = summary + job.summary;
+    if (!job.options.quiet) {
+        for (const QString &line : qAsConst(job.summary))
+            std::fprintf(stderr, "%s.\n", qUtf8Printable(line));
+    }
+}
+
+void printPlan(const Job &job)
+{
+    for (int i = 0; i < job.plan.catalogues.size(); ++i) {
+        const plan::PlannedCatalogue &catalogue = job.plan.catalogues.at(i);
+        const auto line = [&](const QString &file) {
+            std::printf("%s -> %s -> %s.qm\n", qUtf8Printable(file), qUtf8Printable(catalogue.key),
+                qUtf8Printable(catalogue.resource));
+        };
+        for (int source : catalogue.sources)
+            line(job.plan.files.at(source).fileName);
+        if (catalogue.sources.isEmpty())
+            line(QStringLiteral("(source texts)"));
+        for (const QString &file : job.qtFiles.value(i))
+            line(QFileInfo(file).fileName());
+        if (job.qtFiles.value(i).isEmpty() && !job.options.qtCatalogues.isEmpty())
+            line(QStringLiteral("(Qt's source texts)"));
+    }
+}
+
+// A name for a file of the collection: what the name of a source holds beyond letters,
+// digits, '_', '+' and '-' written '-', so that a catalogue names it as a dependency safely.
+QString plainName(const QString &fileName)
+{
+    QString name = fileName.endsWith(QLatin1String(".ts"), Qt::CaseInsensitive)
+        ? fileName.chopped(3)
+        : fileName;
+    for (QChar &c : name) {
+        const ushort u = c.unicode();
+        if (!(u < 0x80 && (QChar(u).isLetterOrNumber() || u == '_' || u == '+' || u == '-')))
+            c = QLatin1Char('-');
+    }
+    return name;
+}
+
+// The files of the collection and the runs that make them.
+struct Build
+{
+    QString staging; // lrelease's output of each source, by its place in options.sources
+    QString shared; // <out>/corvessa/<name>: the files the catalogues of ":/qm" depend on
+    QString sharedName; // its path below <out>, and its prefix in the resources
+    QString complete; // the sources the tool writes
+    QStringList listed; // the files of ":/qm"
+    QStringList beside; // the files they depend on, by their path below the shared folder
+    QList<QStringList> runs; // lrelease runs of the catalogues the tool writes
+    QList<QPair<QString, QString>> moves; // lrelease's output into its place
+    QStringList plainOf; // plan file -> its name below the shared folder, without ".qm"
+    QStringList qtEmbedded; // Qt's files, each once
+    bool hostTexts = false; // whether there is a catalogue of the set's source texts
+    bool qtTexts = false; // whether there is one of Qt's source texts
+};
+
+QString stagedOf(const Build &build, int input)
+{
+    return build.staging + QStringLiteral("/%1.qm").arg(input);
+}
+
+// lrelease takes the plural rules from the language: Qt 6's finds none in "sr@latin", so with
+// Qt 6 such a file is compiled from a copy whose language is named as QLocale writes it,
+// sr_Latn. Qt 5's lrelease reads the name as it is, and its output is taken as it is.
+QList<QStringList> renamedRuns(const Job &job, const Build &build)
+{
+    QList<QStringList> runs;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    for (int i = 0; i < int(job.read.size()); ++i) {
+        const Catalogue &catalogue = job.read.at(i);
+        const plan::LocaleName named = plan::parseLocale(catalogue.language);
+        if (!catalogue.language.contains(QLatin1Char('@')) || named.isEmpty())
+            continue;
+        QFile original(catalogue.path);
+        if (!original.open(QIODevice::ReadOnly))
+            fail(QStringLiteral("cannot read %1").arg(catalogue.path));
+        QByteArray bytes = original.readAll();
+        const QByteArray attribute = "language=\"" + catalogue.language.toUtf8() + '"';
+        const int at = bytes.indexOf(attribute);
+        if (at < 0)
+            continue;
+        bytes.replace(at, attribute.size(), "language=\"" + named.localeName().toUtf8() + '"');
+        const QString copy = build.complete + QStringLiteral("/named-%1.ts").arg(i);
+        writeFile(copy, bytes);
+        runs.append(QStringList { job.options.lrelease, QStringLiteral("-silent") }
+            + job.options.lreleaseOptions
+            + QStringList { copy, QStringLiteral("-qm"), stagedOf(build, i) });
+    }
+#else
+    Q_UNUSED(job);
+    Q_UNUSED(build);
+#endif
+    return runs;
+}
+
+void makeDirectories(const Job &job, Build &build)
+{
+    const Options &options = job.options;
+    build.staging = options.out + QStringLiteral("/staging");
+    build.sharedName = QStringLiteral("corvessa/") + QFileInfo(options.qrc).completeBaseName();
+    build.shared = options.out + QLatin1Char('/') + build.sharedName;
+    build.complete = options.out + QStringLiteral("/complete");
+    for (const QString &dir : { build.staging, options.out + QStringLiteral("/qm"), build.complete,
+             build.shared + QStringLiteral("/plain"), build.shared + QStringLiteral("/source"),
+             build.shared + QStringLiteral("/qt") }) {
+        if (!QDir().mkpath(dir))
+            fail(QStringLiteral("cannot make %1").arg(dir));
+    }
+}
+
+// The host's files as lrelease ships them, each under a name of its own below the shared
+// folder; the ones of dependencies alone are not compiled (their dependencies are).
+QList<QStringList> placePlainCatalogues(const Job &job, Build &build)
+{
+    QList<QStringList> runs;
+    QSet<QString> taken;
+    for (int i = 0; i < job.plan.files.size(); ++i) {
+        QString name = QStringLiteral("plain/") + plainName(job.plan.files.at(i).fileName);
+        while (taken.contains(name))
+            name += QStringLiteral("-%1").arg(i);
+        taken.insert(name);
+        build.plainOf.append(name);
+        if (job.resolved.contains(i))
+            continue;
+        const int input = job.inputOf.at(i);
+        runs.append(QStringList { job.options.lrelease, QStringLiteral("-silent") }
+            + job.options.lreleaseOptions
+            + QStringList {
+                job.options.sources.at(input), QStringLiteral("-qm"), stagedOf(build, input) });
+        build.moves.append({ stagedOf(build, input),
+            build.shared + QLatin1Char('/') + name + QStringLiteral(".qm") });
+        build.beside.append(name + QStringLiteral(".qm"));
+    }
+    return runs;
+}
+
+// A catalogue of the source texts of every message of the catalogues, written to
+// <complete>/<ts> and compiled to <name>.qm below the shared folder; false when they hold no
+// message.
+bool addStandIn(const QList<const Catalogue *> &catalogues, const QString &ts, const QString &name,
+    const QStringList &lreleaseOptions, const Options &options, Build &build)
+{
+    const QList<const Message *> messages = unionOf(catalogues);
+    if (messages.isEmpty())
+        return false;
+    const QString path = build.complete + QLatin1Char('/') + ts;
+    writeSourceTexts(messages, path);
+    build.runs.append(QStringList { options.lrelease, QStringLiteral("-silent") } + lreleaseOptions
+        + QStringList { path, QStringLiteral("-qm"),
+            build.shared + QLatin1Char('/') + name + QStringLiteral(".qm") });
+    build.beside.append(name + QStringLiteral(".qm"));
+    return true;
+}
+
+// Qt's files that any language takes, copied beside ":/qm" once each, and one catalogue of
+// their source texts (read with lconvert), which stands in where a language has none of Qt's.
+void embedQtCatalogues(const Job &job, Build &build)
+{
+    for (const QStringList &files : job.qtFiles) {
+        for (const QString &file : files) {
+            if (!build.qtEmbedded.contains(file))
+                build.qtEmbedded.append(file);
+        }
+    }
+    for (const auto &parts : job.resolved) {
+        for (const auto &part : parts) {
+            if (part.first < 0 && !build.qtEmbedded.contains(part.second))
+                build.qtEmbedded.append(part.second);
+        }
+    }
+    if (build.qtEmbedded.isEmpty())
+        return;
+    if (job.options.lconvert.isEmpty())
+        fail(QStringLiteral("Qt's catalogues need --lconvert"));
     QTemporaryDir scratch;
     if (!scratch.isValid())
         fail(QStringLiteral("no temporary directory"));
-    const QString staging = options.out + QStringLiteral("/staging");
-    if (!options.plan && !QDir().mkpath(staging))
-        fail(QStringLiteral("cannot make %1").arg(staging));
-    const auto plainOf
-        = [&staging](int source) { return staging + QStringLiteral("/%1.qm").arg(source); };
-    QList<QStringList> plainRuns;
-    for (int i = 0; i < options.sources.size() && !options.plan; ++i) {
-        plainRuns.append(QStringList { options.lrelease, QStringLiteral("-silent") }
-            + options.lreleaseOptions
-            + QStringList { options.sources.at(i), QStringLiteral("-qm"), plainOf(i) });
+    QList<QStringList> conversions;
+    for (int i = 0; i < build.qtEmbedded.size(); ++i) {
+        conversions.append(
+            QStringList { job.options.lconvert, QStringLiteral("-i"), build.qtEmbedded.at(i),
+                QStringLiteral("-o"), scratch.filePath(QStringLiteral("%1.ts").arg(i)) });
     }
+    runAll(conversions);
+    std::vector<Catalogue> converted;
+    converted.reserve(build.qtEmbedded.size());
+    QList<const Catalogue *> all;
+    for (int i = 0; i < build.qtEmbedded.size(); ++i) {
+        const QString &file = build.qtEmbedded.at(i);
+        const QString name = QFileInfo(file).fileName();
+        const QString copy = build.shared + QStringLiteral("/qt/") + name;
+        QFile::remove(copy);
+        if (!QFile::copy(file, copy))
+            fail(QStringLiteral("cannot copy %1 to %2").arg(file, copy));
+        build.beside.append(QStringLiteral("qt/") + name);
+        converted.push_back(readCatalogue(scratch.filePath(QStringLiteral("%1.ts").arg(i))));
+        all.append(&converted.back());
+    }
+    build.qtTexts = addStandIn(all, QStringLiteral("qt-source.ts"), QStringLiteral("qt/qt-source"),
+        {}, job.options, build);
+}
+
+// The catalogue of ":/qm" of each language: no message of its own, only its dependencies, in
+// the order they answer: the host's own files, the host's copies of Qt's catalogues, Qt's own
+// files, then the set's source texts and Qt's. With --fall-through the source texts only where
+// the language has nothing else, and a language of one file with nothing of Qt's is that
+// file's lrelease output itself.
+void writeLanguageCatalogues(const Job &job, Build &build)
+{
+    const auto fromQm = [&build](const QString &file) {
+        return QStringLiteral("../") + build.sharedName + QLatin1Char('/') + file;
+    };
+    QList<QStringList> dependenciesOf;
+    for (int i = 0; i < job.plan.catalogues.size(); ++i) {
+        const plan::PlannedCatalogue &catalogue = job.plan.catalogues.at(i);
+        const QString qm
+            = job.options.out + QStringLiteral("/qm/") + catalogue.resource + QStringLiteral(".qm");
+        build.listed.append(qm);
+        QStringList dependencies;
+        const auto add = [&](const QString &file) {
+            if (!dependencies.contains(fromQm(file)))
+                dependencies.append(fromQm(file));
+        };
+        for (int source : catalogue.sources) {
+            if (!job.resolved.contains(source)) {
+                add(build.plainOf.at(source));
+                continue;
+            }
+            for (const auto &part : job.resolved.value(source)) {
+                add(part.first >= 0
+                        ? build.plainOf.at(part.first)
+                        : QStringLiteral("qt/") + QFileInfo(part.second).completeBaseName());
+            }
+        }
+        for (const QString &file : job.qtFiles.value(i))
+            add(QStringLiteral("qt/") + QFileInfo(file).completeBaseName());
+        const bool fallThrough = job.options.fallThrough;
+        if (build.hostTexts && (!fallThrough || catalogue.sources.isEmpty()))
+            add(QStringLiteral("source/texts"));
+        if (build.qtTexts && (!fallThrough || job.qtFiles.value(i).isEmpty()))
+            add(QStringLiteral("qt/qt-source"));
+        dependenciesOf.append(dependencies);
+    }
+    for (int i = 0; i < job.plan.catalogues.size(); ++i) {
+        const plan::PlannedCatalogue &catalogue = job.plan.catalogues.at(i);
+        const QStringList &dependencies = dependenciesOf.at(i);
+        const QString &qm = build.listed.at(i);
+        const int only = catalogue.sources.size() == 1 ? catalogue.sources.first() : -1;
+        const QString plain = only < 0 ? QString() : build.plainOf.at(only);
+        const bool alone = only >= 0 && !job.resolved.contains(only)
+            && dependencies == QStringList { fromQm(plain) }
+            && std::count_if(dependenciesOf.begin(), dependenciesOf.end(),
+                   [&](const QStringList &d) { return d.contains(fromQm(plain)); })
+                == 1;
+        if (job.options.fallThrough && alone) {
+            // lrelease's output itself, in ":/qm".
+            const QString placed = build.shared + QLatin1Char('/') + plain + QStringLiteral(".qm");
+            for (auto &move : build.moves) {
+                if (move.second == placed)
+                    move.second = qm;
+            }
+            build.beside.removeAll(plain + QStringLiteral(".qm"));
+            continue;
+        }
+        writeFile(qm, corvessa::dependentCatalogue(catalogue.locale.localeName(), dependencies));
+    }
+}
+
+// By absolute path, under the name it is found by; escaped, as names may hold '&' or '<'.
+void writeCollection(const Job &job, const Build &build)
+{
+    const auto entry = [](const QString &alias, const QString &path) {
+        return QStringLiteral("        <file alias=\"%1\">%2</file>\n")
+            .arg(alias.toHtmlEscaped(), QFileInfo(path).absoluteFilePath().toHtmlEscaped());
+    };
+    QString collection
+        = QStringLiteral("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n    <qresource prefix=\"/qm\">\n");
+    for (const QString &qm : build.listed)
+        collection += entry(QFileInfo(qm).fileName(), qm);
+    collection += QStringLiteral("    </qresource>\n");
+    if (!build.beside.isEmpty()) {
+        collection += QStringLiteral("    <qresource prefix=\"/%1\">\n")
+                          .arg(build.sharedName.toHtmlEscaped());
+        for (const QString &file : build.beside)
+            collection += entry(file, build.shared + QLatin1Char('/') + file);
+        collection += QStringLiteral("    </qresource>\n");
+    }
+    collection += QStringLiteral("</RCC>\n");
+    writeFile(job.options.qrc, collection.toUtf8());
+}
+
+void buildCollection(const Job &job)
+{
+    Build build;
+    makeDirectories(job, build);
+    // lrelease's output of each source, compiled while the rest is made.
+    const QList<QStringList> plainRuns = placePlainCatalogues(job, build);
     QString plainFailed;
     std::thread plainRound([&plainRuns, &plainFailed] {
         try {
@@ -403,306 +857,46 @@ int run(const Options &options)
         }
     } joined { plainRound };
 
-    // Each source is read once; its sourcelanguage tells the language of its set's stand-in.
-    // The first on this thread: Qt 5 sets up its text codecs on first use, under a lock that
-    // ThreadSanitizer cannot see in an uninstrumented Qt.
-    std::vector<Catalogue> read(options.sources.size());
-    read[0] = readCatalogue(options.sources.at(0));
-    parallelFor(int(read.size()) - 1,
-        [&](int i) { read[i + 1] = readCatalogue(options.sources.at(i + 1)); });
-    const QList<Catalogue> sources(read.begin(), read.end());
-    QList<QPair<QString, QString>> sourceLanguages;
-    for (int i = 0; i < sources.size(); ++i) {
-        if (!sources.at(i).sourceLanguage.isEmpty()) {
-            sourceLanguages.append({ plan::splitSourceName(options.sources.at(i)).base,
-                sources.at(i).sourceLanguage });
-        }
-    }
-    const plan::Plan plan = plan::planSources(options.sources, sourceLanguages);
-    if (!plan.error.isEmpty())
-        fail(plan.error);
-
-    // The languages the host covers, each with the locale of its first catalogue.
-    QStringList keys;
-    QList<plan::LocaleName> locales;
-    QSet<QString> hostResources;
-    for (const plan::Set &set : plan.sets) {
-        for (const plan::PlannedCatalogue &catalogue : set.catalogues) {
-            hostResources.insert(catalogue.resource);
-            if (catalogue.locale.isEmpty() || keys.contains(catalogue.key))
-                continue;
-            keys.append(catalogue.key);
-            locales.append(catalogue.locale);
-        }
-    }
-
-    // Qt's catalogues of each language: the same locale, else the closest of the same
-    // language and script, else the source texts.
-    QMap<QString, QList<QtChoice>> qtChoices;
-    QStringList qtLacks;
-    for (const QString &name : options.qtCatalogues) {
-        const QString prefix = name + QLatin1Char('_');
-        QStringList available;
-        const QStringList files = QDir(options.qtTranslations)
-                                      .entryList({ prefix + QStringLiteral("*.qm") }, QDir::Files);
-        for (const QString &file : files)
-            available.append(file.mid(prefix.size(), file.size() - prefix.size() - 3));
-        for (int i = 0; i < keys.size(); ++i) {
-            const QString suffix = plan::suffixOfKey(keys.at(i));
-            QtChoice choice;
-            choice.key = keys.at(i);
-            choice.resource = prefix + (suffix.isEmpty() ? keys.at(i) : suffix);
-            choice.language = locales.at(i).localeName();
-            if (!plan::isEnglish(locales.at(i))) {
-                const QString closest = plan::closestLocale(locales.at(i), available);
-                if (closest.isEmpty())
-                    qtLacks.append(QStringLiteral("%1 (%2)").arg(keys.at(i), name));
-                else {
-                    choice.file = options.qtTranslations + QLatin1Char('/') + prefix + closest
-                        + QStringLiteral(".qm");
-                    // Qt's texts keep the plural rules they were written for.
-                    choice.language = closest;
-                }
-            }
-            if (hostResources.contains(choice.resource)) {
-                fail(QStringLiteral("Qt's %1 catalogue and a file of the host would both compile "
-                                    "to %2.qm")
-                         .arg(name, choice.resource));
-            }
-            qtChoices[name].append(choice);
-        }
-    }
-
-    // What the host gets beyond the five languages, in one line.
-    QStringList outside;
-    QStringList standIns;
-    for (const plan::Set &set : plan.sets) {
-        for (const plan::PlannedCatalogue &catalogue : set.catalogues) {
-            if (catalogue.source < 0)
-                standIns.append(QStringLiteral("%1 (%2)").arg(catalogue.key, set.base));
-            else if (plan::suffixOfKey(catalogue.key).isEmpty() && !outside.contains(catalogue.key))
-                outside.append(catalogue.key);
-        }
-    }
-    QStringList summary;
-    if (!outside.isEmpty()) {
-        summary.append(QStringLiteral("keys outside the library's five, which setCurrentLanguage() "
-                                      "switches to without a locale and corvessaSetLanguage() "
-                                      "with theirs: %1")
-                           .arg(outside.join(QStringLiteral(", "))));
-    }
-    if (!standIns.isEmpty()) {
-        summary.append(QStringLiteral("the source texts stand in for %1")
-                           .arg(standIns.join(QStringLiteral(", "))));
-    }
-    if (!qtLacks.isEmpty()) {
-        summary.append(QStringLiteral("Qt has no catalogue of its own texts for %1, which read "
-                                      "as Qt's source texts there")
-                           .arg(qtLacks.join(QStringLiteral(", "))));
-    }
-    if (!options.quiet && !summary.isEmpty())
-        std::fprintf(stderr, "%s.\n", qPrintable(summary.join(QStringLiteral("; "))));
-
-    if (options.plan) {
-        for (const plan::Set &set : plan.sets) {
-            for (const plan::PlannedCatalogue &catalogue : set.catalogues) {
-                const QString file = catalogue.source < 0 ? QStringLiteral("(source texts)")
-                                                          : set.files.at(catalogue.source).fileName;
-                std::printf("%s -> %s -> %s.qm\n", qUtf8Printable(file),
-                    qUtf8Printable(catalogue.key), qUtf8Printable(catalogue.resource));
-            }
-        }
-        for (const auto &choices : qAsConst(qtChoices)) {
-            for (const QtChoice &choice : choices) {
-                const QString file = choice.file.isEmpty() ? QStringLiteral("(source texts)")
-                                                           : QFileInfo(choice.file).fileName();
-                std::printf("%s -> %s -> %s.qm\n", qUtf8Printable(file), qUtf8Printable(choice.key),
-                    qUtf8Printable(choice.resource));
-            }
-        }
-        return 0;
-    }
-
-    // The layout on disk is the layout in the resources: the catalogues of ":/qm" in <out>/qm,
-    // and the files they depend on in <out>/corvessa/<name>, which lies beside ":/qm" so that no
-    // scan lists it. A catalogue names its dependencies from its own directory.
-    const QString sharedName
-        = QStringLiteral("corvessa/") + QFileInfo(options.qrc).completeBaseName();
-    const QString shared = options.out + QLatin1Char('/') + sharedName;
-    const QString complete = options.out + QStringLiteral("/complete");
-    for (const QString &dir :
-        { options.out + QStringLiteral("/qm"), complete, shared + QStringLiteral("/plain"),
-            shared + QStringLiteral("/source"), shared + QStringLiteral("/qt") }) {
-        if (!QDir().mkpath(dir))
-            fail(QStringLiteral("cannot make %1").arg(dir));
-    }
-    const auto fromQm = [&sharedName](const QString &file) {
-        return QStringLiteral("../") + sharedName + QLatin1Char('/') + file;
-    };
-    QStringList listed; // the files of ":/qm"
-    QStringList beside; // the files they depend on, by their path below the shared folder
-    QList<QStringList> runs; // the catalogues of source texts
-    QList<QPair<QString, QString>> moves; // a plain catalogue into its place
-
-    for (const plan::Set &set : plan.sets) {
-        QList<const Catalogue *> members;
-        for (const plan::PlannedCatalogue &planned : set.catalogues) {
-            if (planned.source >= 0)
-                members.append(
-                    &sources.at(options.sources.indexOf(set.files.at(planned.source).path)));
-        }
-        const QList<const Message *> messages = unionOf(members);
-        const bool standIn = std::any_of(set.catalogues.begin(), set.catalogues.end(),
-            [](const plan::PlannedCatalogue &c) { return c.source < 0; });
-        const QString source = QStringLiteral("source/") + plan::resourceBase(set.base);
-        const bool texts = !messages.isEmpty() && (standIn || !options.fallThrough);
-        if (texts) {
-            const QString ts = complete + QStringLiteral("/source-") + plan::resourceBase(set.base)
-                + QStringLiteral(".ts");
-            writeSourceTexts(messages, ts);
-            runs.append(QStringList { options.lrelease, QStringLiteral("-silent") }
-                + options.lreleaseOptions
-                + QStringList { ts, QStringLiteral("-qm"),
-                    shared + QLatin1Char('/') + source + QStringLiteral(".qm") });
-            beside.append(source + QStringLiteral(".qm"));
-        }
-        for (const plan::PlannedCatalogue &planned : set.catalogues) {
-            const QString qm
-                = options.out + QStringLiteral("/qm/") + planned.resource + QStringLiteral(".qm");
-            listed.append(qm);
-            QStringList dependencies;
-            QString language = planned.locale.localeName();
-            if (planned.source >= 0) {
-                const int index = options.sources.indexOf(set.files.at(planned.source).path);
-                if (options.fallThrough) {
-                    moves.append({ plainOf(index), qm });
-                    continue;
-                }
-                const QString plain
-                    = QStringLiteral("plain/") + planned.resource + QStringLiteral(".qm");
-                moves.append({ plainOf(index), shared + QLatin1Char('/') + plain });
-                beside.append(plain);
-                dependencies.append(fromQm(plain.chopped(3)));
-                if (!sources.at(index).language.isEmpty())
-                    language = sources.at(index).language;
-            }
-            if (texts)
-                dependencies.append(fromQm(source));
-            writeFile(qm, corvessa::dependentCatalogue(language, dependencies));
-        }
-    }
-
-    // Qt's catalogues. Each language's depends on Qt's own file (shared by every key that takes
-    // it: pt and pt-pt take qtbase_pt_BR) and then on one catalogue of Qt's source texts.
-    QList<QStringList> conversions;
-    for (auto it = qtChoices.constBegin(); it != qtChoices.constEnd(); ++it) {
-        QStringList files;
-        for (const QtChoice &choice : it.value()) {
-            if (!choice.file.isEmpty() && !files.contains(choice.file))
-                files.append(choice.file);
-        }
-        for (const QString &file : qAsConst(files)) {
-            conversions.append(
-                QStringList { options.lconvert, QStringLiteral("-i"), file, QStringLiteral("-o"),
-                    scratch.filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".ts")) });
-        }
-    }
-    runAll(conversions);
-    std::vector<Catalogue> qtRead; // kept for the messages of the catalogues of source texts
-    qtRead.reserve(conversions.size());
-    for (auto it = qtChoices.constBegin(); it != qtChoices.constEnd(); ++it) {
-        QStringList files;
-        QList<const Catalogue *> converted;
-        for (const QtChoice &choice : it.value()) {
-            if (choice.file.isEmpty() || files.contains(choice.file))
-                continue;
-            files.append(choice.file);
-            const QString name = QFileInfo(choice.file).fileName();
-            const QString copy = shared + QStringLiteral("/qt/") + name;
-            QFile::remove(copy);
-            if (!QFile::copy(choice.file, copy))
-                fail(QStringLiteral("cannot copy %1 to %2").arg(choice.file, copy));
-            beside.append(QStringLiteral("qt/") + name);
-            qtRead.push_back(readCatalogue(scratch.filePath(
-                QFileInfo(choice.file).completeBaseName() + QStringLiteral(".ts"))));
-            converted.append(&qtRead.back());
-        }
-        const QList<const Message *> messages = unionOf(converted);
-        const QString source = QStringLiteral("qt/") + it.key() + QStringLiteral("_source");
-        if (!messages.isEmpty()) {
-            const QString ts
-                = complete + QLatin1Char('/') + it.key() + QStringLiteral("_source.ts");
-            writeSourceTexts(messages, ts);
-            runs.append(QStringList { options.lrelease, QStringLiteral("-silent"), ts,
-                QStringLiteral("-qm"),
-                shared + QLatin1Char('/') + source + QStringLiteral(".qm") });
-            beside.append(source + QStringLiteral(".qm"));
-        }
-        for (const QtChoice &choice : it.value()) {
-            QStringList dependencies;
-            if (!choice.file.isEmpty())
-                dependencies.append(
-                    fromQm(QStringLiteral("qt/") + QFileInfo(choice.file).completeBaseName()));
-            if (!messages.isEmpty() && (choice.file.isEmpty() || !options.fallThrough))
-                dependencies.append(fromQm(source));
-            const QString qm
-                = options.out + QStringLiteral("/qm/") + choice.resource + QStringLiteral(".qm");
-            writeFile(qm, corvessa::dependentCatalogue(choice.language, dependencies));
-            listed.append(qm);
-        }
-    }
+    QList<const Catalogue *> members;
+    for (int input : job.inputOf)
+        members.append(&job.read.at(input));
+    // With --fall-through only a language of the source texts alone needs them.
+    const bool standIn = std::any_of(job.plan.catalogues.begin(), job.plan.catalogues.end(),
+        [](const plan::PlannedCatalogue &c) { return c.sources.isEmpty(); });
+    if (standIn || !job.options.fallThrough)
+        build.hostTexts = addStandIn(members, QStringLiteral("source-texts.ts"),
+            QStringLiteral("source/texts"), job.options.lreleaseOptions, job.options, build);
+    embedQtCatalogues(job, build);
+    writeLanguageCatalogues(job, build);
 
     plainRound.join();
     if (!plainFailed.isEmpty())
         fail(plainFailed);
-    // lrelease takes the plural rules from the language: Qt 6's finds none in "sr@latin", so
-    // such a file is compiled again, its language named as QLocale writes it, sr_Latn.
-    QList<QStringList> renamed;
-    for (int i = 0; i < sources.size(); ++i) {
-        const Catalogue &catalogue = sources.at(i);
-        const plan::LocaleName named = plan::parseLocale(catalogue.language);
-        if (!catalogue.language.contains(QLatin1Char('@')) || named.isEmpty())
-            continue;
-        QFile original(catalogue.path);
-        if (!original.open(QIODevice::ReadOnly))
-            fail(QStringLiteral("cannot read %1").arg(catalogue.path));
-        QByteArray bytes = original.readAll();
-        const QByteArray attribute = "language=\"" + catalogue.language.toUtf8() + '"';
-        const int at = bytes.indexOf(attribute);
-        if (at < 0)
-            continue;
-        bytes.replace(at, attribute.size(), "language=\"" + named.localeName().toUtf8() + '"');
-        const QString copy = complete + QStringLiteral("/named-%1.ts").arg(i);
-        writeFile(copy, bytes);
-        renamed.append(QStringList { options.lrelease, QStringLiteral("-silent") }
-            + options.lreleaseOptions + QStringList { copy, QStringLiteral("-qm"), plainOf(i) });
-    }
-    runAll(runs + renamed);
-    for (const auto &move : qAsConst(moves)) {
+    runAll(build.runs + renamedRuns(job, build));
+    for (const auto &move : qAsConst(build.moves)) {
         QFile::remove(move.second);
         if (!QFile::rename(move.first, move.second))
             fail(QStringLiteral("cannot move %1 to %2").arg(move.first, move.second));
     }
+    writeCollection(job, build);
+}
 
-    // By absolute path, under the name it is found by; escaped, as names may hold '&' or '<'.
-    const auto entry = [](const QString &alias, const QString &path) {
-        return QStringLiteral("        <file alias=\"%1\">%2</file>\n")
-            .arg(alias.toHtmlEscaped(), QFileInfo(path).absoluteFilePath().toHtmlEscaped());
-    };
-    QString collection
-        = QStringLiteral("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n    <qresource prefix=\"/qm\">\n");
-    for (const QString &qm : qAsConst(listed))
-        collection += entry(QFileInfo(qm).fileName(), qm);
-    collection += QStringLiteral("    </qresource>\n");
-    if (!beside.isEmpty()) {
-        collection
-            += QStringLiteral("    <qresource prefix=\"/%1\">\n").arg(sharedName.toHtmlEscaped());
-        for (const QString &file : qAsConst(beside))
-            collection += entry(file, shared + QLatin1Char('/') + file);
-        collection += QStringLiteral("    </qresource>\n");
-    }
-    collection += QStringLiteral("</RCC>\n");
-    writeFile(options.qrc, collection.toUtf8());
+} // namespace
+
+int run(const Options &options)
+{
+    Job job;
+    job.options = options;
+    readSources(job);
+    planJob(job);
+    if (!options.qtCatalogues.isEmpty())
+        chooseQtCatalogues(job);
+    resolveDependencies(job);
+    summarise(job);
+    if (options.plan)
+        printPlan(job);
+    else
+        buildCollection(job);
     return 0;
 }
 

@@ -107,6 +107,15 @@ Catalogue read(const QString &path, QString *error)
     catalogue.language = xml.attributes().value(QLatin1String("language")).toString();
     catalogue.sourceLanguage = xml.attributes().value(QLatin1String("sourcelanguage")).toString();
     while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("dependencies")) {
+            while (xml.readNextStartElement()) {
+                if (xml.name() == QLatin1String("dependency"))
+                    catalogue.dependencies.append(
+                        xml.attributes().value(QLatin1String("catalog")).toString());
+                xml.skipCurrentElement();
+            }
+            continue;
+        }
         if (xml.name() != QLatin1String("context")) {
             xml.skipCurrentElement();
             continue;

@@ -31,6 +31,7 @@ struct Catalogue
     QString language;
     QString sourceLanguage;
     QList<Message> messages; // in file order, obsolete ones left out
+    QStringList dependencies; // the catalogues a meta catalogue names (qtbase_fr), in order
 };
 
 // The key of a message within a set: its context, source and disambiguation.

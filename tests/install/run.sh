@@ -129,27 +129,30 @@ for m in $majors; do
             *) echo "missing from the warning: $1"; cat "$log"; exit 1 ;;
         esac
     }
-    expect "keys outside the library's five, which setCurrentLanguage() switches to without a locale and corvessaSetLanguage() with theirs: app, de, eo, pt-pt, sr-latn"
-    expect "the source texts stand in for en (help), en (legend), en (app.v2), en (x&y)"
-    expect "Qt has no catalogue of its own texts for eo (qtbase), sr-latn (qtbase)"
+    expect "keys outside the library's five, which setCurrentLanguage() switches to without a locale and corvessaSetLanguage() with theirs: de, eo, pt-pt, sr-latn."
+    expect "left out as templates, naming no language and declaring none: app.ts."
+    expect "Qt has no catalogue of its own texts of qtbase for eo, sr-latn, which read as Qt's source texts there."
     cmake --build "$scratch/names-$m" >>"$log" 2>&1 || { cat "$log"; exit 1; }
-    # What the host gets: every file under a name of its own, English from the source texts
-    # where a set has none, and Qt's catalogue of each language, the closest where Qt lacks
+    # What the host gets: one catalogue a language, whatever the bases of its files, English
+    # from the host's own file, and Qt's catalogue of each language, the closest where Qt lacks
     # the locale itself.
     qrc="$scratch/names-$m/names_qm/names_translations.qrc"
     aliases() { awk -v p="prefix=\"$1\"" 'index($0, p) { on = 1 } /<\/qresource>/ { on = 0 } on' \
-        "$qrc" | grep -o 'alias="[^"]*"' | sed 's/alias="//; s/"$//' | sort | tr '\n' ' '; }
+        "$qrc" | grep -o 'alias="[^"]*"' | sed 's/alias="//; s/"$//' | LC_ALL=C sort | tr '\n' ' '; }
     got=$(aliases /qm)
-    want="app-v2_en.qm app-v2_ru.qm app.qm app_de.qm app_en.qm app_eo.qm app_pt-pt.qm app_pt.qm "
-    want+="app_sr-latn.qm app_zh_CN.qm help_en.qm help_pt.qm legend_en.qm legend_ru.qm "
-    want+="qtbase_de.qm qtbase_en.qm qtbase_eo.qm qtbase_pt-pt.qm qtbase_pt.qm qtbase_ru.qm "
-    want+="qtbase_sr-latn.qm qtbase_zh_CN.qm x&amp;y_en.qm x&amp;y_ru.qm "
+    want="app_de.qm app_en.qm app_eo.qm app_pt-pt.qm app_pt.qm app_ru.qm app_sr-latn.qm "
+    want+="app_zh_CN.qm "
     [ "$got" = "$want" ] || { echo "unexpected resources: $got"; exit 1; }
     # Beside ":/qm": what lrelease ships of each file, Qt's own files once each, and one
     # catalogue of Qt's source texts (the host's files here hold no message).
     got=$(aliases /corvessa/names_translations | tr ' ' '\n' | grep '^qt/' | tr '\n' ' ')
-    want="qt/qtbase_de.qm qt/qtbase_pt_BR.qm qt/qtbase_ru.qm qt/qtbase_source.qm qt/qtbase_zh_CN.qm "
+    want="qt/qt-source.qm qt/qtbase_de.qm qt/qtbase_pt_BR.qm qt/qtbase_ru.qm qt/qtbase_zh_CN.qm "
     [ "$got" = "$want" ] || { echo "unexpected shared resources: $got"; exit 1; }
+    got=$(aliases /corvessa/names_translations | tr ' ' '\n' | grep '^plain/' | tr '\n' ' ')
+    want="plain/app-v2_ru.qm plain/app_de.qm plain/app_en.qm plain/app_eo.qm plain/app_pt_BR.qm "
+    want+="plain/app_pt_PT.qm plain/app_sr-latin.qm plain/app_zh_CN.qm plain/help_pt_BR.qm "
+    want+="plain/legend_ru.qm plain/x-y_ru.qm "
+    [ "$got" = "$want" ] || { echo "unexpected plain catalogues: $got"; exit 1; }
     for qm in "$scratch/names-$m/names_qm/qm/"*.qm; do
         [ -s "$qm" ] || { echo "empty catalogue $qm"; exit 1; }
     done
@@ -164,7 +167,7 @@ for m in $majors; do
     fi
     flat=$(tr -s ' \n' '  ' <"$log")
     expect "app_sr@latin.ts and"
-    expect "app_sr_Latn.ts would both compile to app_sr-latn.qm"
+    expect "app_sr_Latn.ts both read as sr-latn of app"
 
     echo "== qmake: QT += $name, CONFIG += corvessa_translations"
     # The module and the feature lie in the major's own mkspecs below the prefix.

@@ -7,6 +7,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QMap>
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
@@ -19,27 +20,37 @@ struct PlanRun
 };
 
 // Writes each name as an empty .ts file (of source language sourceLanguage when given) and
-// runs the plan, with a Qt translations directory holding qtbase_<locale>.qm for qtLocales.
+// runs the plan, with a Qt translations directory holding qtbase_<locale>.qm for qtLocales and
+// the files of qtFiles (name -> bytes). A name may end in "=LANGUAGE" or "=LANGUAGE:SOURCE",
+// the language and source language attributes of its file.
 inline PlanRun plan(const QStringList &names, const QString &sourceLanguage = QString(),
-    const QStringList &qtLocales = {})
+    const QStringList &qtLocales = {}, const QMap<QString, QByteArray> &qtFiles = {})
 {
     PlanRun run;
     QTemporaryDir dir;
     QStringList args { QStringLiteral("--plan") };
-    if (!qtLocales.isEmpty()) {
+    if (!qtLocales.isEmpty() || !qtFiles.isEmpty()) {
         QDir().mkpath(dir.filePath(QStringLiteral("qt")));
         for (const QString &locale : qtLocales)
             writeFile(dir.filePath(QStringLiteral("qt/qtbase_%1.qm").arg(locale)), QByteArray());
+        for (auto it = qtFiles.constBegin(); it != qtFiles.constEnd(); ++it)
+            writeFile(dir.filePath(QStringLiteral("qt/") + it.key()), it.value());
         args << QStringLiteral("--qt-translations") << dir.filePath(QStringLiteral("qt"))
              << QStringLiteral("--qt-catalogue") << QStringLiteral("qtbase");
     }
-    const QByteArray attribute = sourceLanguage.isEmpty()
-        ? QByteArray()
-        : " sourcelanguage=\"" + sourceLanguage.toUtf8() + '"';
-    for (const QString &name : names) {
+    for (const QString &named : names) {
+        const QString name = named.section(QLatin1Char('='), 0, 0);
+        const QString language = named.section(QLatin1Char('='), 1).section(QLatin1Char(':'), 0, 0);
+        const QString source = named.contains(QLatin1Char(':')) ? named.section(QLatin1Char(':'), 1)
+                                                                : sourceLanguage;
+        const QByteArray attribute
+            = source.isEmpty() ? QByteArray() : " sourcelanguage=\"" + source.toUtf8() + '"';
         const QString path = dir.filePath(name);
         QDir().mkpath(QFileInfo(path).path());
-        writeFile(path, "<TS version=\"2.1\"" + attribute + "/>\n");
+        writeFile(path,
+            "<TS version=\"2.1\"" + attribute
+                + (language.isEmpty() ? QByteArray() : " language=\"" + language.toUtf8() + '"')
+                + "/>\n");
         args.append(path);
     }
     QProcess tool;
