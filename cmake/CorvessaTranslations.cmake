@@ -9,31 +9,36 @@
 # without -compress, whose output can make QTranslator read past the end of the file;
 # LRELEASE_OPTIONS are passed to it as well (-idbased for a catalogue of qsTrId() texts).
 #
-# Every file keeps a key of its own. Each of the library's five keys takes one file of its
-# language, the one named by the key's own suffix, else the one of the key's default locale,
-# else the first in name order (app_pt_BR.ts before app_pt_PT.ts, app_zh_TW.ts before
-# app_zh_HK.ts), compiled as <base>_<suffix>.qm (app_pt.qm, app_zh_TW.qm). Every other file is
-# filed under the lower-case BCP 47 tag of its locale: app_pt_PT.ts as app_pt-pt.qm under the key
-# pt-pt, app_sr@latin.ts as app_sr-latn.qm under sr-latn. Two files that would compile to one name
-# fail the build, naming both. A dot in a base is written '-' (app.v2_ru.ts is app-v2_ru.qm).
+# Every file of one call is one application's set, whatever its base names (app_*.ts beside
+# help_*.ts and the host's own qt_*.ts). Each name is read against the call's other names:
+# app_es_ar.ts beside app_ar.ts is Spanish of Argentina, nl_BE.ts a locale with no base, app.de.ts
+# German of the set app; the file's language attribute decides where the name alone cannot, and
+# a name that disagrees with it wins, said in the summary. A file that names no language and
+# declares none (app.ts, a template) is left out, said in the summary. Each of the library's five
+# keys takes, in each base, one file of its language: the one named by the key's own suffix,
+# else the one of the key's default locale, else (not for English, which the source texts hold
+# otherwise) the first in name order. Every other file is filed under the lower-case BCP 47 tag of
+# its locale (app_pt_PT.ts under pt-pt, app_sr@latin.ts under sr-latn); a file of a language's
+# default locale in one base (help_es_ES.ts) joins the language's plain file of another base
+# (app_es.ts). Two languages under one key, or one locale twice in one base, fail the build,
+# naming both files.
 #
-# The files of one base name (app_*.ts, modifiers included) are a set. A set without a file of
-# its source language (English unless the .ts files say otherwise) gets a catalogue of its
-# source texts, so that English can always be chosen. Each language's catalogue is completed so
-# that it answers every message of the set: a message that the language leaves untranslated, or
-# does not have, reads as its source text. A switch leaves the languages chosen earlier installed
-# behind the new one, and they would answer every gap. FALL_THROUGH compiles the files as they
-# are, so that an earlier language answers what the current one leaves open.
+# Each language is one catalogue, <base>_<suffix or tag>.qm with the most common base, that
+# answers every message of the call: the host's own files first, then its copies of Qt's, then
+# Qt's own catalogue, then the source texts, so that no switch shows an earlier language's text.
+# A set without a file of its source language (that of most files, English when none says) gets
+# a catalogue of its source texts under that language's key. FALL_THROUGH leaves the source
+# texts out, so that an earlier language answers what the current one leaves open.
 #
-# QT_CATALOGUES qtbase [qtmultimedia ...] compiles Qt's own catalogues of each language the host
-# covers (from the translations directory of the Qt being built against), filed under the same
-# keys and completed the same way. A language Qt has no catalogue of takes Qt's catalogue of the
-# closest locale of the same language and script (pt_PT takes pt_BR's, zh_HK zh_TW's); English,
-# and a language Qt has nothing of, get Qt's source texts.
+# QT_CATALOGUES qtbase [qtmultimedia ...] adds Qt's own catalogues of each language (from the
+# translations directory of the Qt being built against): the same locale, else the closest of
+# the same language and script (pt_PT takes pt_BR's, zh_HK zh_TW's), and for qtbase Qt's old
+# whole qt_xx.qm where Qt has no qtbase_xx.qm. English, and a language Qt has nothing of, read
+# Qt's source texts. A host's .ts of dependencies alone (Qt's meta catalogue qt_fr.ts) is
+# resolved against the call's files and Qt's directory.
 #
-# One warning sums up what the host gets beyond the five languages (the other keys, the stand-ins
-# of source texts, the languages Qt has nothing for); QUIET leaves it out. corvessa-tscomplete,
-# which both this helper and the qmake feature run, decides every name.
+# One warning sums up what the host gets beyond the five languages, a line each; QUIET leaves it
+# out. corvessa-tscomplete, which both this helper and the qmake feature run, decides every name.
 #
 # corvessa_update_translations(<target> <file.ts>...)
 #

@@ -6,32 +6,31 @@
 //   corvessa-tscomplete --plan [QT OPTIONS] FILE.ts...
 //   corvessa-tscomplete --lrelease LRELEASE --out DIR --qrc FILE.qrc [QT OPTIONS]
 //                       [--fall-through] [--quiet] [--lrelease-option OPTION]... FILE.ts...
-//   QT OPTIONS: --qt-translations DIR [--lconvert LCONVERT] --qt-catalogue NAME...
+//   QT OPTIONS: [--qt-translations DIR] [--lconvert LCONVERT] [--qt-catalogue NAME]...
 //
-// The files of one base name (app_*.ts, app_sr@latin.ts too) are a set. Each of the library's
-// five keys takes one file of its language (see catalogueplan.h); every other file is filed
-// under the lower-case BCP 47 tag of its locale (app_pt_PT.ts compiles to app_pt-pt.qm). A set
-// without a catalogue of its source language gets one of its source texts, so that English can
-// always be chosen.
+// Every file of a call is one application's set, whatever its base names (see catalogueplan.h
+// for how each name is read against the others, and which key it gets). Each language gets one
+// catalogue in ":/qm", which holds no message of its own but depends, in this order, on: what
+// lrelease ships of each of the host's files of that language, byte for byte; the host's own
+// copies of Qt's catalogues (qt_de.ts); Qt's own file of the language (--qt-catalogue, from
+// --qt-translations: the same locale, else the closest of the same language and script, and
+// for qtbase Qt's old whole qt_xx.qm where it has no qtbase_xx.qm); one catalogue of the set's
+// source texts; one of Qt's source texts (read with lconvert). So within a language the host's
+// own translations answer first, and every message of the call reads in the current language or
+// as its source text: the translators of languages chosen earlier stay installed behind the
+// current one, and a gap would show an earlier language. The files depended on lie beside ":/qm"
+// (under ":/corvessa/<name>", where no scan lists them), each once. --fall-through leaves the
+// source texts out where a language has files, so that an earlier language answers what the
+// current one leaves open, and puts a language of one file and nothing of Qt's in ":/qm" as
+// lrelease ships it. A source of dependencies alone (Qt's qt_fr.ts) is replaced by what its
+// dependencies name among the files given and in --qt-translations.
 //
-// Each language's catalogue answers every message of the set: what lrelease ships of its file,
-// byte for byte, asked first, then one catalogue of the set's source texts. The translators of
-// languages chosen earlier stay installed behind the current one, so a gap in the current
-// catalogue would show an earlier language. So a catalogue in ":/qm" holds no message of its
-// own: it depends on the two, which lie beside ":/qm" (under ":/corvessa/<name>", where no scan
-// lists them), and Qt asks them in that order. --fall-through puts lrelease's output itself in
-// ":/qm", so that an earlier language answers what the current one leaves open.
-//
-// --qt-catalogue qtbase adds Qt's own catalogue of each language (from --qt-translations),
-// filed under the same keys and made the same way: Qt's own file, once however many keys take
-// it, then one catalogue of Qt's source texts (read with lconvert). A locale Qt lacks takes the
-// closest one of the same language and script (pt_PT takes pt_BR); a language Qt has nothing
-// of, the source texts alone.
-//
-// --plan prints "FILE -> KEY -> RESOURCE.qm" for each catalogue and writes nothing. Both modes
-// print one summary of what the host gets beyond the five languages on stderr (unless
-// --quiet), and fail, naming both, when two files would compile to one resource name. Each
-// IN.ts is read, never written; --lrelease-option passes an option to every lrelease run.
+// --plan prints "FILE -> KEY -> RESOURCE.qm" for each file each catalogue is made of (Qt's
+// files, and "(source texts)" for a stand-in), and writes nothing. Both modes print a summary
+// of what the host gets beyond the five languages on stderr, a line each (unless --quiet), and
+// fail, naming both, when two languages would share a key or one base has one locale twice.
+// Each IN.ts is read, never written; --lrelease-option passes an option to every lrelease run
+// of the host's files.
 
 #include "catalogueplan.h"
 #include "tsfile.h"
@@ -198,7 +197,7 @@ void printUsage()
         "       corvessa-tscomplete --lrelease LRELEASE --out DIR --qrc FILE.qrc [QT OPTIONS]\n"
         "                           [--fall-through] [--quiet] [--lrelease-option OPTION]... "
         "FILE.ts...\n"
-        "QT OPTIONS: --qt-translations DIR [--lconvert LCONVERT] --qt-catalogue NAME...\n");
+        "QT OPTIONS: [--qt-translations DIR] [--lconvert LCONVERT] [--qt-catalogue NAME]...\n");
 }
 
 struct Options
