@@ -10,7 +10,9 @@
 
 #include <corvessa_export.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QEvent>
 #include <QtCore/QList>
 #include <QtCore/QLocale>
 #include <QtCore/QMap>
@@ -463,6 +465,102 @@ inline bool sameTerritory(const QLocale &a, const QLocale &b)
 #endif
 }
 
+// A locale as language, script and territory; AnyCountry where the name gives no territory.
+struct Triple
+{
+    QLocale::Language language = QLocale::C;
+    QLocale::Script script = QLocale::AnyScript;
+    QLocale::Country territory = QLocale::AnyCountry;
+    bool operator==(const Triple &o) const
+    {
+        return language == o.language && script == o.script && territory == o.territory;
+    }
+};
+
+// Whether a locale name (de-AT, sr_Latn_RS, es-419) has a territory part.
+inline bool namesTerritory(const QString &name)
+{
+    const QStringList parts
+        = QString(name).replace(QLatin1Char('_'), QLatin1Char('-')).split(QLatin1Char('-'));
+    for (int i = 1; i < parts.size(); ++i) {
+        if (isLetters(parts.at(i), 2) || isDigits(parts.at(i), 3))
+            return true;
+    }
+    return false;
+}
+
+inline Triple tripleOf(const QLocale &locale, bool withTerritory)
+{
+    Triple t;
+    t.language = locale.language();
+    t.script = locale.script();
+    if (withTerritory)
+        t.territory = locale.country();
+    return t;
+}
+
+// The parent locales of CLDR 41 (supplementalData.xml, parentLocales) that lie outside the
+// plain rule of dropping the territory: each locale of a row falls back to the row's first
+// locale. Script variants CLDR falls back to the root from end at their script.
+inline Triple cldrParent(const Triple &of)
+{
+    static const char *const rows[] = { "en_001 en_AG en_AI en_AU en_BB en_BM en_BS en_BW en_BZ "
+                                        "en_CC en_CK en_CM en_CX en_CY en_DG en_DM en_ER en_FJ "
+                                        "en_FK en_FM en_GB en_GD en_GG en_GH en_GI en_GM en_GY "
+                                        "en_HK en_IE en_IL en_IM en_IN en_IO en_JE en_JM en_KE "
+                                        "en_KI en_KN en_KY en_LC en_LR en_LS en_MG en_MO en_MS "
+                                        "en_MT en_MU en_MV en_MW en_MY en_NA en_NF en_NG en_NR "
+                                        "en_NU en_NZ en_PG en_PK en_PN en_PW en_RW en_SB en_SC "
+                                        "en_SD en_SG en_SH en_SL en_SS en_SX en_SZ en_TC en_TK "
+                                        "en_TO en_TT en_TV en_TZ en_UG en_VC en_VG en_VU en_WS "
+                                        "en_ZA en_ZM en_ZW en_150",
+        "en_150 en_AT en_BE en_CH en_DE en_DK en_FI en_NL en_SE en_SI",
+        "es_419 es_AR es_BO es_BR es_BZ es_CL es_CO es_CR es_CU es_DO es_EC es_GT es_HN es_MX "
+        "es_NI es_PA es_PE es_PR es_PY es_SV es_US es_UY es_VE",
+        "pt_PT pt_AO pt_CH pt_CV pt_FR pt_GQ pt_GW pt_LU pt_MO pt_MZ pt_ST pt_TL",
+        "zh_Hant_HK zh_Hant_MO" };
+    for (const char *row : rows) {
+        const QStringList names = QString::fromLatin1(row).split(QLatin1Char(' '));
+        for (int i = 1; i < names.size(); ++i) {
+            // A territory this Qt does not know reads as the language's default locale.
+            const QLocale child(names.at(i));
+            if (child.name().endsWith(names.at(i).section(QLatin1Char('_'), -1))
+                && tripleOf(child, true) == of)
+                return tripleOf(QLocale(names.first()), true);
+        }
+    }
+    Triple parent = of;
+    parent.territory = QLocale::AnyCountry;
+    return parent;
+}
+
+// The locale and its parents, up to its language in its script.
+inline QList<Triple> chainOf(Triple t)
+{
+    QList<Triple> chain { t };
+    while (t.territory != QLocale::AnyCountry && chain.size() < 8) {
+        t = cldrParent(t);
+        chain.append(t);
+    }
+    return chain;
+}
+
+// The first i below count for which matches(i) holds, or -1.
+template <typename Matches> int firstOf(int count, Matches matches)
+{
+    for (int i = 0; i < count; ++i) {
+        if (matches(i))
+            return i;
+    }
+    return -1;
+}
+
+// The language's default locale (fr: fr_FR), as a triple.
+inline Triple defaultOf(QLocale::Language language)
+{
+    return tripleOf(QLocale(language), true);
+}
+
 } // namespace CorvessaDetail
 /// \endcond
 
@@ -601,11 +699,16 @@ inline QMap<QString, QString> corvessaLanguageMenu()
 /*!
  * \brief Switches to any language the host ships, with its locale.
  *
- * Calls QCorvessa::setCurrentLanguage(key). For one of the five keys that is all; for any
- * other key, which setCurrentLanguage() switches to without a locale, the default QLocale
- * becomes corvessaLocale(key) (unless the key names no language), set before the translators
- * are installed, so that what re-translates on QEvent::LanguageChange already sees it. A key
- * the registry has no translators for is refused and changes nothing.
+ * Calls QCorvessa::setCurrentLanguage(key). The default QLocale becomes the key's locale
+ * (corvessaLocale()), unless the key's language and script are those of the user's system
+ * locale: then the user's own locale stays, with its formats (en_AU for "en", de_AT for
+ * "de-de"). For a key outside the five, which setCurrentLanguage() switches to without a
+ * locale, the locale is set before the translators are installed, so that what re-translates
+ * on QEvent::LanguageChange already sees it. For the five, setCurrentLanguage() sets the key's
+ * own locale before it installs, and so a QEvent::LanguageChange handler sees that one; when
+ * the user's own locale is to stay, it is set again right after, and the application object
+ * gets a QEvent::LocaleChange, on which what shows numbers or dates reads QLocale() again. A
+ * key the registry has no translators for is refused and changes nothing.
  *
  * Header-only, so it adds nothing to the library's exports.
  *
@@ -619,13 +722,25 @@ inline bool corvessaSetLanguage(const QString &key)
     QLocale locale;
     const bool five = CorvessaDetail::fiveLocale(key, &locale);
     const QLocale before;
-    const bool setsLocale = !five && corvessaLocale(key).language() != QLocale::C;
+    const QLocale system = QLocale::system();
+    const QLocale own = corvessaLocale(key);
+    const bool usersOwn = own.language() != QLocale::C && own.language() == system.language()
+        && own.script() == system.script();
+    const QLocale target = usersOwn ? system : own;
+    const bool setsLocale = !five && own.language() != QLocale::C;
     if (setsLocale)
-        QLocale::setDefault(corvessaLocale(key));
+        QLocale::setDefault(target);
     lan->setCurrentLanguage(key);
     const bool current = lan->getCurrentLanguage().compare(key, Qt::CaseInsensitive) == 0;
     if (setsLocale && !current)
         QLocale::setDefault(before);
+    if (five && current && usersOwn && QLocale() != system) {
+        QLocale::setDefault(system);
+        if (QCoreApplication::instance()) {
+            QEvent changed(QEvent::LocaleChange);
+            QCoreApplication::sendEvent(QCoreApplication::instance(), &changed);
+        }
+    }
     return current;
 }
 
@@ -633,18 +748,23 @@ inline bool corvessaSetLanguage(const QString &key)
  * \brief Picks the start-up language among the keys a host ships.
  *
  * Goes through uiLanguages, the user's interface languages in order of preference (by default
- * QLocale::system().uiLanguages()). For each one, in this order, it takes the first key of
- * keys whose locale (corvessaLocale()) is the same locale; else one of the same language and
- * script; else any key of the same language; and only then moves to the next preference. In
- * the last two steps one of the five keys comes first. So pt-BR gives "pt", pt-PT "pt-pt" when
- * shipped (else "pt"), de-AT "de-de", fr-CA "fr", zh-HK "zh-hk" when shipped (else "tw"), and
- * ja-JP followed by fr-CA gives "fr" when no Japanese is shipped. The key returned is written
- * as in keys. Meant for the start-up language of a host that has no saved choice:
+ * QLocale::system().uiLanguages()), and for each one, before it moves to the next, takes:
+ * the key written as that very tag ("sr-rs" for sr-RS); else a key of the same locale; else,
+ * up the chain of the locale's parents as CLDR gives them (es-CL, es-419, es; pt-AO, pt-PT,
+ * pt; en-AU, en-001, en; any other locale, its language in its script), at each parent a key
+ * of that locale, else, at the language itself, a key of the language's default locale (fr:
+ * fr-FR), else a key whose own chain passes through the parent ("es-ar" for es-CL, through
+ * es-419, before "es-es"); else, last, any key of the language, one of the five first. So
+ * pt-BR gives "pt", pt-PT "pt-pt" when shipped (else "pt"), de-AT "de-de", fr-CA "fr-fr"
+ * before "fr-be", zh-HK "zh-hk" when shipped (else "tw"), and ja-JP followed by fr-CA gives a
+ * French key when no Japanese is shipped. The key returned is written as in keys. Meant for
+ * the start-up language of a host that has no saved choice:
  *
  * @code
  * QString key = corvessaPreferredLanguage(corvessaLanguageMenu().values());
  * if (key.isEmpty())
  *     key = QStringLiteral("en");
+ * corvessaSetLanguage(key); // the user's own locale stays where the language is the user's
  * @endcode
  *
  * Header-only, so it adds nothing to the library's exports.
@@ -656,31 +776,47 @@ inline bool corvessaSetLanguage(const QString &key)
 inline QString corvessaPreferredLanguage(
     const QList<QString> &keys, const QStringList &uiLanguages = QLocale::system().uiLanguages())
 {
-    QList<QLocale> locales;
+    using CorvessaDetail::Triple;
+    QList<Triple> triples;
+    QList<QList<Triple>> chains;
     QList<bool> five;
     for (const QString &key : keys) {
         QLocale locale;
         five.append(CorvessaDetail::fiveLocale(key, &locale));
-        locales.append(corvessaLocale(key));
+        triples.append(CorvessaDetail::tripleOf(
+            corvessaLocale(key), five.last() || CorvessaDetail::namesTerritory(key)));
+        chains.append(CorvessaDetail::chainOf(triples.last()));
     }
+    const int count = int(keys.size());
     for (const QString &name : uiLanguages) {
         const QLocale wanted(name);
         if (wanted.language() == QLocale::C)
             continue;
-        // 0: the same locale; 1: the same language and script; 2: the same language.
-        for (int step = 0; step < 3; ++step) {
-            for (int pass = step == 0 ? 1 : 0; pass < 2; ++pass) {
-                for (int i = 0; i < keys.size(); ++i) {
-                    const QLocale &locale = locales.at(i);
-                    if ((step > 0 && five.at(i) != (pass == 0))
-                        || locale.language() != wanted.language()
-                        || (step < 2 && locale.script() != wanted.script())
-                        || (step == 0 && !CorvessaDetail::sameTerritory(locale, wanted)))
-                        continue;
-                    return keys.at(i);
-                }
+        const QString tag = name.toLower().replace(QLatin1Char('_'), QLatin1Char('-'));
+        int found
+            = CorvessaDetail::firstOf(count, [&](int i) { return keys.at(i).toLower() == tag; });
+        const QList<Triple> chain = CorvessaDetail::chainOf(
+            CorvessaDetail::tripleOf(wanted, CorvessaDetail::namesTerritory(name)));
+        for (int step = 0; found < 0 && step < chain.size(); ++step) {
+            const Triple &parent = chain.at(step);
+            found = CorvessaDetail::firstOf(count, [&](int i) { return triples.at(i) == parent; });
+            const Triple bare = CorvessaDetail::tripleOf(QLocale(parent.language), false);
+            if (found < 0 && parent == bare) {
+                const Triple language = CorvessaDetail::defaultOf(parent.language);
+                found = CorvessaDetail::firstOf(
+                    count, [&](int i) { return triples.at(i) == language; });
             }
+            if (found < 0)
+                found = CorvessaDetail::firstOf(
+                    count, [&](int i) { return chains.at(i).contains(parent); });
         }
+        for (int pass = 0; found < 0 && pass < 2; ++pass) {
+            found = CorvessaDetail::firstOf(count, [&](int i) {
+                return five.at(i) == (pass == 0) && triples.at(i).language == wanted.language();
+            });
+        }
+        if (found >= 0)
+            return keys.at(found);
     }
     return QStringLiteral("");
 }

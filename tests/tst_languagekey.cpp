@@ -148,8 +148,29 @@ private Q_SLOTS:
         QTest::newRow("Serbian in Latin") << viewer << QStringList { "sr-Latn-RS" } << "sr-latn";
         QTest::newRow("Serbian in Cyrillic takes the Latin key of the language")
             << viewer << QStringList { "sr-RS", "en" } << "sr-latn";
-        QTest::newRow("a five key first for any of the language")
-            << QList<QString> { "en-gb", "en" } << QStringList { "en-AU" } << "en";
+        QTest::newRow("en-AU: British English, through en-001")
+            << QList<QString> { "en", "en-gb" } << QStringList { "en-AU" } << "en-gb";
+        QTest::newRow("en-AU with English from the source texts alone")
+            << QList<QString> { "de-de", "en" } << QStringList { "en-AU" } << "en";
+        // The user's region against what is shipped, by CLDR's parent locales.
+        QTest::newRow("sr-RS: the exact tag, a Latin file so named")
+            << QList<QString> { "sr-cyrl", "sr-rs" } << QStringList { "sr-RS" } << "sr-rs";
+        QTest::newRow("fr-CA: the language's default locale before a sibling territory")
+            << QList<QString> { "fr-be", "fr-fr", "fr-lu" } << QStringList { "fr-CA" } << "fr-fr";
+        QTest::newRow("fr-CA: any territory where the default is not shipped")
+            << QList<QString> { "fr-lu", "fr-be" } << QStringList { "fr-CA" } << "fr-lu";
+        QTest::newRow("es-CL: through es-419, whose child es-AR is shipped")
+            << QList<QString> { "es-es", "es-ar" } << QStringList { "es-CL" } << "es-ar";
+        QTest::newRow("es-CL: es-419 itself first")
+            << QList<QString> { "es-ar", "es-419", "es-es" } << QStringList { "es-CL" } << "es-419";
+        QTest::newRow("es-CL: the language's own before its default locale")
+            << QList<QString> { "es-es", "es" } << QStringList { "es-CL" } << "es";
+        QTest::newRow("pt-AO: through pt-PT")
+            << QList<QString> { "pt", "pt-pt" } << QStringList { "pt-AO" } << "pt-pt";
+        QTest::newRow("zh-Hant-MO: through zh-Hant-HK")
+            << QList<QString> { "tw", "zh-hk" } << QStringList { "zh-Hant-MO" } << "zh-hk";
+        QTest::newRow("de-AT: German of Germany")
+            << QList<QString> { "fr-fr", "de-de" } << QStringList { "de-AT" } << "de-de";
         QTest::newRow("exact before the five")
             << QList<QString> { "en", "en-gb" } << QStringList { "en-GB" } << "en-gb";
     }
