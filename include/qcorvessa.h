@@ -10,9 +10,11 @@
 
 #include <corvessa_export.h>
 
+#include <QtCore/QCollator>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QEvent>
+#include <QtCore/QFile>
 #include <QtCore/QList>
 #include <QtCore/QLocale>
 #include <QtCore/QMap>
@@ -20,6 +22,8 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+
+#include <algorithm>
 
 QT_BEGIN_NAMESPACE
 class QTranslator;
@@ -561,6 +565,84 @@ inline Triple defaultOf(QLocale::Language language)
     return tripleOf(QLocale(language), true);
 }
 
+// The keys of the host's catalogues in ":/qm", the way loadAllLanguage() files them, filtered
+// by the enabled list with "-" and "_" alike. Says once, with qWarning(), when ":/qm" holds no
+// catalogue of the host's at all.
+inline QStringList menuKeys()
+{
+    const QList<QString> enabled = QCorvessa::self()->getCurrentEnabledLanList();
+    QStringList keys;
+    const QStringList files = QDir(QStringLiteral(":/qm"))
+                                  .entryList(QStringList { QStringLiteral("*.qm") }, QDir::Files);
+    bool hostFiles = false;
+    for (const QString &file : files) {
+        if (file == QLatin1String("corvessa_zh_CN.qm"))
+            continue;
+        hostFiles = true;
+        const QString key = registryKey(file);
+        if (key.isEmpty() || keys.contains(key))
+            continue;
+        bool on = enabled.isEmpty();
+        const QString dashed = QString(key).replace(QLatin1Char('_'), QLatin1Char('-'));
+        for (int i = 0; !on && i < enabled.size(); ++i) {
+            on = QString(enabled.at(i))
+                     .replace(QLatin1Char('_'), QLatin1Char('-'))
+                     .contains(dashed, Qt::CaseInsensitive);
+        }
+        if (on)
+            keys.append(key);
+    }
+    static bool warned = false;
+    if (!hostFiles && !warned) {
+        warned = true;
+        qWarning("Corvessa: \":/qm\" holds no catalogue of the application's, so no language "
+                 "can be chosen. A static library that carries the translations needs "
+                 "Q_INIT_RESOURCE(<target>_translations) in the application.");
+    }
+    return keys;
+}
+
+// How much of the host's messages each key translates, 0 to 1, from what the translations
+// helper writes beside ":/qm" (":/corvessa/<name>/languages"), summed over its collections.
+inline QMap<QString, qreal> translatedShares()
+{
+    QMap<QString, QPair<qint64, qint64>> counts;
+    const QStringList dirs = QDir(QStringLiteral(":/corvessa")).entryList(QDir::Dirs);
+    for (const QString &dir : dirs) {
+        QFile file(QStringLiteral(":/corvessa/") + dir + QStringLiteral("/languages"));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        for (const QByteArray &line : lines) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() != 3)
+                continue;
+            QPair<qint64, qint64> &count = counts[QString::fromUtf8(fields.at(0))];
+            count.first += fields.at(1).toLongLong();
+            count.second += fields.at(2).toLongLong();
+        }
+    }
+    QMap<QString, qreal> shares;
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+        shares.insert(it.key(), it->second > 0 ? qreal(it->first) / qreal(it->second) : 1.0);
+    return shares;
+}
+
+// The name of a language as its speakers write it, whatever the territory: the shortest of
+// its locales' own names (español, not español de España; English, not American English).
+inline QString languageName(const QLocale &locale)
+{
+    QString name = locale.nativeLanguageName();
+    const QList<QLocale> all
+        = QLocale::matchingLocales(locale.language(), locale.script(), QLocale::AnyCountry);
+    for (const QLocale &other : all) {
+        const QString own = other.nativeLanguageName();
+        if (!own.isEmpty() && (name.isEmpty() || own.size() < name.size()))
+            name = own;
+    }
+    return name.left(1).toUpper() + name.mid(1);
+}
+
 } // namespace CorvessaDetail
 /// \endcond
 
@@ -639,27 +721,7 @@ inline QLocale corvessaLocale(const QString &key)
 inline QMap<QString, QString> corvessaLanguageMenu()
 {
     QCorvessa *lan = QCorvessa::self();
-    const QList<QString> enabled = lan->getCurrentEnabledLanList();
-    QStringList keys;
-    const QStringList files = QDir(QStringLiteral(":/qm"))
-                                  .entryList(QStringList { QStringLiteral("*.qm") }, QDir::Files);
-    for (const QString &file : files) {
-        if (file == QLatin1String("corvessa_zh_CN.qm"))
-            continue;
-        const QString key = CorvessaDetail::registryKey(file);
-        if (key.isEmpty() || keys.contains(key))
-            continue;
-        bool on = enabled.isEmpty();
-        const QString dashed = QString(key).replace(QLatin1Char('_'), QLatin1Char('-'));
-        for (int i = 0; !on && i < enabled.size(); ++i) {
-            on = QString(enabled.at(i))
-                     .replace(QLatin1Char('_'), QLatin1Char('-'))
-                     .contains(dashed, Qt::CaseInsensitive);
-        }
-        if (on)
-            keys.append(key);
-    }
-
+    const QStringList keys = CorvessaDetail::menuKeys();
     QStringList names;
     for (const QString &key : qAsConst(keys)) {
         QString name;
@@ -694,6 +756,114 @@ inline QMap<QString, QString> corvessaLanguageMenu()
     for (int i = 0; i < keys.size(); ++i)
         menu.insert(names.at(i), keys.at(i));
     return menu;
+}
+
+/*!
+ * \brief One entry of a language menu: what corvessaLanguages() gives for each language.
+ */
+struct CorvessaLanguage
+{
+    QString key; ///< the key to switch to (corvessaSetLanguage())
+    QString name; ///< the language's own name, as its speakers write it: "Español (Argentina)"
+    QString englishName; ///< its English name, QLocale::languageToString(): "Spanish"
+    QLocale locale; ///< its locale, corvessaLocale(key)
+    /// The share of the host's messages that the language translates, 0 to 1, as lrelease
+    /// counts them (finished translations) over every message of the translations helper's
+    /// set; 1 for the source texts; -1 where the helper did not compile the catalogues.
+    qreal translated = -1;
+};
+
+/*!
+ * \brief Returns every language a host ships, for a menu, in the order its readers sort.
+ *
+ * The same languages as corvessaLanguageMenu(), filtered the same way, each with its key, its
+ * own name, its English name, its locale and how much of the application it translates, so
+ * that a menu can say "Deutsch (87 %)" or leave out languages below a threshold:
+ *
+ * @code
+ * for (const CorvessaLanguage &language : corvessaLanguages()) {
+ *     if (language.translated < 0 || language.translated >= 0.5)
+ *         addLanguageAction(QStringLiteral("%1 (%2 %)").arg(language.name)
+ *                               .arg(qRound(language.translated * 100)), language.key);
+ * }
+ * @endcode
+ *
+ * Names are even: a language shipped in several territories names each one, in the language
+ * ("Español (España)", "Español (Argentina)", "Português (Brasil)", "Português (Portugal)");
+ * a language alone has its own name (the library's for the five, but for Traditional Chinese,
+ * whose name is only a source text there). Two keys of one name and territory ("nb" and
+ * "no") each add their key: "Norsk bokmål (nb)", "Norsk bokmål (no)". The list is sorted by
+ * name as the current language sorts (QCollator of the default QLocale, so "Čeština" comes
+ * before "Türkçe"), and by key where names are equal.
+ *
+ * Header-only, so it adds nothing to the library's exports.
+ */
+inline QList<CorvessaLanguage> corvessaLanguages()
+{
+    QCorvessa *lan = QCorvessa::self();
+    const QStringList keys = CorvessaDetail::menuKeys();
+    const QMap<QString, qreal> shares = CorvessaDetail::translatedShares();
+    QList<CorvessaLanguage> languages;
+    for (const QString &key : keys) {
+        CorvessaLanguage language;
+        language.key = key;
+        language.locale = corvessaLocale(key);
+        language.englishName = language.locale.language() == QLocale::C
+            ? QString()
+            : QLocale::languageToString(language.locale.language());
+        language.translated = shares.value(key, -1);
+        languages.append(language);
+    }
+    // A language of several territories names each; one alone its own name.
+    for (CorvessaLanguage &language : languages) {
+        QStringList territories;
+        for (const CorvessaLanguage &other : qAsConst(languages)) {
+            const QString territory = CorvessaDetail::nativeTerritoryName(other.locale);
+            if (other.locale.language() == language.locale.language()
+                && other.locale.script() == language.locale.script()
+                && !territories.contains(territory))
+                territories.append(territory);
+        }
+        QLocale five;
+        if (language.locale.language() == QLocale::C) {
+            language.name = language.key;
+        } else if (territories.size() > 1) {
+            QString base = CorvessaDetail::languageName(language.locale);
+            for (const CorvessaLanguage &other : qAsConst(languages)) {
+                const QString own = lan->getLanByLanShortForm(other.key);
+                if (CorvessaDetail::fiveLocale(other.key, &five)
+                    && other.locale.language() == language.locale.language()
+                    && other.locale.script() == language.locale.script() && !own.isEmpty()
+                    && !own.startsWith(QLatin1String("STR_")))
+                    base = own;
+            }
+            language.name = base + QStringLiteral(" (")
+                + CorvessaDetail::nativeTerritoryName(language.locale) + QLatin1Char(')');
+        } else {
+            if (CorvessaDetail::fiveLocale(language.key, &five))
+                language.name = lan->getLanByLanShortForm(language.key);
+            if (language.name.isEmpty() || language.name.startsWith(QLatin1String("STR_"))) {
+                language.name = CorvessaDetail::hasTerritory(language.key)
+                    ? language.locale.nativeLanguageName()
+                    : CorvessaDetail::languageName(language.locale);
+                language.name = language.name.left(1).toUpper() + language.name.mid(1);
+            }
+        }
+    }
+    QStringList names;
+    for (const CorvessaLanguage &language : qAsConst(languages))
+        names.append(language.name);
+    for (int i = 0; i < languages.size(); ++i) {
+        if (names.count(names.at(i)) > 1)
+            languages[i].name += QStringLiteral(" (") + languages.at(i).key + QLatin1Char(')');
+    }
+    QCollator collator { QLocale() };
+    std::stable_sort(languages.begin(), languages.end(),
+        [&collator](const CorvessaLanguage &a, const CorvessaLanguage &b) {
+            const int order = collator.compare(a.name, b.name);
+            return order != 0 ? order < 0 : a.key < b.key;
+        });
+    return languages;
 }
 
 /*!

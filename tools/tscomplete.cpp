@@ -809,6 +809,33 @@ void writeLanguageCatalogues(const Job &job, Build &build)
     }
 }
 
+// How much of the set each language translates, as lrelease counts it (a message whose
+// translation is finished), for the menus that show it: "KEY<TAB>FINISHED<TAB>MESSAGES", a line
+// a language, in <shared>/languages. A stand-in of the source texts translates everything.
+void writeTranslatedShares(const Job &job, Build &build)
+{
+    QSet<QString> all;
+    for (int input : job.inputOf) {
+        for (const Message &message : job.read.at(input).messages)
+            all.insert(key(message));
+    }
+    QByteArray lines;
+    for (const plan::PlannedCatalogue &catalogue : job.plan.catalogues) {
+        QSet<QString> finished;
+        for (int source : catalogue.sources) {
+            for (const Message &message : job.read.at(job.inputOf.at(source)).messages) {
+                if (message.type.isEmpty())
+                    finished.insert(key(message));
+            }
+        }
+        const int count = catalogue.sources.isEmpty() ? int(all.size()) : int(finished.size());
+        lines += catalogue.key.toUtf8() + '\t' + QByteArray::number(count) + '\t'
+            + QByteArray::number(int(all.size())) + '\n';
+    }
+    writeFile(build.shared + QStringLiteral("/languages"), lines);
+    build.beside.append(QStringLiteral("languages"));
+}
+
 // By absolute path, under the name it is found by; escaped, as names may hold '&' or '<'.
 void writeCollection(const Job &job, const Build &build)
 {
@@ -867,6 +894,7 @@ void buildCollection(const Job &job)
             QStringLiteral("source/texts"), job.options.lreleaseOptions, job.options, build);
     embedQtCatalogues(job, build);
     writeLanguageCatalogues(job, build);
+    writeTranslatedShares(job, build);
 
     plainRound.join();
     if (!plainFailed.isEmpty())

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "languagemenu.h"
 
-#include <qcorvessa.h>
+#include <corvessa_qml.h>
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QEvent>
 #include <QtCore/QSettings>
 #include <QtCore/QVariantMap>
 #include <QtQml/QQmlEngine>
@@ -14,14 +12,18 @@ LanguageMenu::LanguageMenu(QObject *parent)
 {
 }
 
+void LanguageMenu::setEngine(QQmlEngine *engine)
+{
+    m_engine = engine;
+}
+
 QVariantList LanguageMenu::languages() const
 {
     QVariantList list;
-    const QMap<QString, QString> map = corvessaLanguageMenu();
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+    for (const CorvessaLanguage &language : corvessaLanguages()) {
         QVariantMap entry;
-        entry.insert(QStringLiteral("name"), it.key());
-        entry.insert(QStringLiteral("key"), it.value());
+        entry.insert(QStringLiteral("name"), language.name);
+        entry.insert(QStringLiteral("key"), language.key);
         list.append(entry);
     }
     return list;
@@ -35,22 +37,7 @@ QString LanguageMenu::current() const
 void LanguageMenu::choose(const QString &key)
 {
     // A switch is refused when no translations are filed under the key.
-    if (corvessaSetLanguage(key))
+    if (corvessaSetLanguage(m_engine.data(), key))
         QSettings().setValue(QStringLiteral("language"), key);
     Q_EMIT changed();
-}
-
-QmlRetranslator::QmlRetranslator(QQmlEngine *engine)
-    : QObject(engine)
-    , m_engine(engine)
-{
-    QCoreApplication::instance()->installEventFilter(this);
-}
-
-bool QmlRetranslator::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::LanguageChange && watched == QCoreApplication::instance()
-        && m_engine) // QPointer<QQmlEngine>
-        m_engine->retranslate();
-    return false;
 }

@@ -15,8 +15,8 @@ QT_END_NAMESPACE
 class LanguageMenu : public QObject
 {
     Q_OBJECT
-    // One entry per language of corvessaLanguageMenu(), every language the application ships:
-    // { name, key }.
+    // One entry per language of corvessaLanguages(), every language the application ships, in
+    // the order its readers sort: { name, key }.
     Q_PROPERTY(QVariantList languages READ languages NOTIFY changed)
     // The current language key.
     Q_PROPERTY(QString current READ current NOTIFY changed)
@@ -24,24 +24,18 @@ class LanguageMenu : public QObject
 public:
     explicit LanguageMenu(QObject *parent = nullptr);
 
+    // The engine whose texts and Qt.uiLanguage follow each switch; held by a guarded pointer,
+    // as the engine goes first at exit.
+    void setEngine(QQmlEngine *engine);
+
     QVariantList languages() const;
     QString current() const;
 
-    // Switches to key, with its locale, and saves the choice.
+    // Switches to key, with its locale and the engine's texts, and saves the choice.
     Q_INVOKABLE void choose(const QString &key);
 
 Q_SIGNALS:
     void changed();
-};
-
-// Neither Qt 5 nor Qt 6 re-translates QML by itself: this re-evaluates the engine's qsTr()
-// bindings whenever the application reports a language change. The engine may go first at
-// exit, while translators are still being removed, so it is held by a guarded pointer.
-class QmlRetranslator : public QObject
-{
-public:
-    explicit QmlRetranslator(QQmlEngine *engine);
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QPointer<QQmlEngine> m_engine;

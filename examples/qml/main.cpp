@@ -4,7 +4,7 @@
 
 #include "languagemenu.h"
 
-#include <qcorvessa.h>
+#include <corvessa_qml.h>
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QSettings>
@@ -57,11 +57,10 @@ int main(int argc, char **argv)
             qWarning("corvessa-qml: no translations for '%s'; starting in '%s'",
                 qUtf8Printable(parser.value(langOption)), qUtf8Printable(key));
     }
-    corvessaSetLanguage(key);
-
     LanguageMenu menu; // before the engine, which uses it until it is gone
     QQmlApplicationEngine engine;
-    new QmlRetranslator(&engine);
+    menu.setEngine(&engine);
+    corvessaSetLanguage(&engine, key); // the texts, the locale and Qt.uiLanguage
     engine.rootContext()->setContextProperty(QStringLiteral("languageMenu"), &menu);
     engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
     if (engine.rootObjects().isEmpty())

@@ -32,6 +32,13 @@ Window {
                                                                                  Locale.LongFormat))
         }
 
+        // The language QML itself is told of.
+        Text {
+            objectName: "uiLanguage"
+            font.pixelSize: 16
+            text: "Qt.uiLanguage: " + Qt.uiLanguage
+        }
+
         Text {
             objectName: "count"
             font.pixelSize: 16

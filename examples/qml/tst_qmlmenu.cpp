@@ -4,7 +4,7 @@
 
 #include "languagemenu.h"
 
-#include <qcorvessa.h>
+#include <corvessa_qml.h>
 
 #include "glyphs.h"
 #include "shippedtexts.h"
@@ -43,7 +43,7 @@ const QList<Language> languages {
     { "繁體中文 (台灣)", "zh_TW", { "tw", "qml_zh_TW.ts", "zh_TW" } },
     { "繁體中文 (中國香港特別行政區)", "zh_HK", { "zh-hk", "qml_zh_HK.ts", "zh_TW" } },
     { "English", "en_US", { "en", "", "" } },
-    { "Español de España", "es_ES", { "es", "qml_es.ts", "es" } },
+    { "Español", "es_ES", { "es", "qml_es.ts", "es" } },
     { "Português", "pt_BR", { "pt", "qml_pt_BR.ts", "pt_BR" } },
     { "Русский", "ru_RU", { "ru", "qml_ru_RU.ts", "ru" } },
 };
@@ -66,9 +66,9 @@ private Q_SLOTS:
         QCOMPARE(m_host.read(QStringLiteral(EXAMPLE_DIR), files), QString());
         QCorvessa *lan = QCorvessa::self();
         lan->loadAllLanguage();
-        QVERIFY(corvessaSetLanguage(QStringLiteral("en")));
         m_engine = new QQmlApplicationEngine;
-        new QmlRetranslator(m_engine);
+        m_menu.setEngine(m_engine);
+        QVERIFY(corvessaSetLanguage(m_engine, QStringLiteral("en")));
         m_engine->rootContext()->setContextProperty(QStringLiteral("languageMenu"), &m_menu);
         m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
         QCOMPARE(m_engine->rootObjects().size(), 1);
@@ -86,7 +86,7 @@ private Q_SLOTS:
         for (const QVariant &entry : m_menu.languages())
             names.append(entry.toMap().value(QStringLiteral("name")).toString());
         QCOMPARE(names,
-            (QStringList { "English", "Español de España", "Português", "Русский", "简体中文",
+            (QStringList { "English", "Español", "Português", "Русский", "简体中文",
                 "繁體中文 (中國香港特別行政區)", "繁體中文 (台灣)" }));
         for (const Language &language : languages)
             QVERIFY2(button(language.files.key), qPrintable(language.files.key));
@@ -126,6 +126,10 @@ private Q_SLOTS:
         const QString date = QLocale().toString(QDate(2026, 12, 22), QLocale::LongFormat);
         QCOMPARE(text("date"), own(key, "Date: %1").arg(date));
         QCOMPARE(text("count"), own(key, "%n language(s) on offer", 7));
+        // QML's own idea of the language follows every switch.
+        QCOMPARE(text("uiLanguage"),
+            QStringLiteral("Qt.uiLanguage: ") + corvessaLocale(key).bcp47Name());
+        QCOMPARE(m_engine->uiLanguage(), corvessaLocale(key).bcp47Name());
         QCOMPARE(text("cancel"), m_host.qtText(key, "QPlatformTheme", "Cancel"));
         QCOMPARE(QSettings().value(QStringLiteral("language")).toString(), key);
 
