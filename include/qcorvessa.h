@@ -797,6 +797,8 @@ struct CorvessaLanguage
  * before "Türkçe"), and by key where names are equal.
  *
  * Header-only, so it adds nothing to the library's exports.
+ *
+ * \return one entry a language, sorted by name as the current language sorts.
  */
 inline QList<CorvessaLanguage> corvessaLanguages()
 {

@@ -16,6 +16,13 @@ mkdir -p "$scratch"
 prefix="$scratch/prefix"
 # The libdir the build installs into: lib, or lib/x86_64-linux-gnu as a distribution sets it.
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[^=]*=//p' "$build/CMakeCache.txt")
+# Run by make (make -jN test, as debhelper runs the suite), the builds here take make's own
+# parallelism from MAKEFLAGS; run by ctest alone, they use every core.
+parallel=()
+case "${MAKEFLAGS:-}" in
+    *j*) ;;
+    *) parallel=(-j "$(nproc)") ;;
+esac
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 echo "== add_subdirectory(corvessa), the helper's tool built in the same tree"
@@ -33,7 +40,7 @@ corvessa_add_translations(consumer consumer_ru_RU.ts consumer_en.ts consumer_pt_
                           QT_CATALOGUES qtbase)
 EOF
 log="$scratch/subdir.log"
-(cmake -S "$sub" -B "$sub/build" && cmake --build "$sub/build" -j "$(nproc)") >"$log" 2>&1 ||
+(cmake -S "$sub" -B "$sub/build" && cmake --build "$sub/build" ${parallel[@]+"${parallel[@]}"}) >"$log" 2>&1 ||
     { cat "$log"; exit 1; }
 QT_QPA_PLATFORM=offscreen "$sub/build/consumer"
 
@@ -43,7 +50,7 @@ if [ "$major" = 6 ]; then
     cmake -S "$source" -B "$scratch/qt5" -DCORVESSA_QT_MAJOR_VERSION=5 -DCORVESSA_TESTS=OFF \
         "-DCMAKE_INSTALL_LIBDIR=$libdir" \
         -DCORVESSA_EXAMPLES=OFF -DCORVESSA_BENCHMARKS=OFF >/dev/null
-    cmake --build "$scratch/qt5" -j "$(nproc)" >/dev/null
+    cmake --build "$scratch/qt5" ${parallel[@]+"${parallel[@]}"} >/dev/null
     cmake --install "$scratch/qt5" --prefix "$prefix" >/dev/null
     shared=$(sort "$build/install_manifest.txt" "$scratch/qt5/install_manifest.txt" | uniq -d)
     [ -z "$shared" ] || { echo "both majors install: $shared"; exit 1; }
@@ -80,7 +87,7 @@ for m in $majors; do
     log="$scratch/consumer-$m.log"
     cmake -S "$src" -B "$scratch/cmake-consumer-$m" -DCMAKE_PREFIX_PATH="$prefix" \
         -DCORVESSA_PACKAGE=$package >"$log" 2>&1 || { cat "$log"; exit 1; }
-    cmake --build "$scratch/cmake-consumer-$m" -j "$(nproc)" >>"$log" 2>&1 ||
+    cmake --build "$scratch/cmake-consumer-$m" ${parallel[@]+"${parallel[@]}"} >>"$log" 2>&1 ||
         { cat "$log"; exit 1; }
     if grep -qi "warning" "$log"; then
         echo "the consumer configures or builds with warnings:"; cat "$log"; exit 1
@@ -169,26 +176,33 @@ for m in $majors; do
     expect "app_sr@latin.ts and"
     expect "app_sr_Latn.ts both read as sr-latn of app"
 
-    echo "== qmake: QT += $name, CONFIG += corvessa_translations"
+    echo "== qmake: a SUBDIRS host, QT += corvessa, static libraries of translations"
     # The module and the feature lie in the major's own mkspecs below the prefix.
-    mkspecs=$(dirname "$(find "$prefix" -path "*/qt$m/mkspecs/modules/qt_lib_$name.pri")")
+    mkspecs=$(dirname "$(find "$prefix" -path "*/qt$m/mkspecs/modules/qt_lib_corvessa.pri")")
     mkspecs=$(dirname "$mkspecs")
     test -f "$mkspecs/features/corvessa_translations.prf"
+    if [ "$m" = 6 ]; then test -f "$mkspecs/modules/qt_lib_corvessa6.pri"; fi
     qmake=/usr/lib/qt$m/bin/qmake
     src="$scratch/qmake-$m"
     cp -r "$here/qmake" "$src"
     log="$scratch/qmake-$m.log"
-    (cd "$src" && QMAKEPATH=$(dirname "$mkspecs") "$qmake" CORVESSA_MODULE=$name host.pro &&
-        make -j "$(nproc)") >"$log" 2>&1 || { cat "$log"; exit 1; }
-    got=$(cd "$src" && LD_LIBRARY_PATH=$prefix/$libdir QT_LOGGING_RULES=default.debug=false ./host)
+    # make runs qmake again in each subdirectory: QMAKEPATH stays exported for all of it.
+    (cd "$src" && export QMAKEPATH=$(dirname "$mkspecs") && "$qmake" host.pro &&
+        make ${parallel[@]+"${parallel[@]}"}) >"$log" 2>&1 || { cat "$log"; exit 1; }
+    # The run path, not LD_LIBRARY_PATH, finds the library outside the system's directories.
+    readelf -d "$src/app/host" | grep -q "R.*PATH.*$prefix/$libdir" ||
+        { echo "the qmake host has no run path"; readelf -d "$src/app/host"; exit 1; }
+    got=$(cd "$src" && env -u LD_LIBRARY_PATH QT_LOGGING_RULES=default.debug=false ./app/host)
+    # German falls through to Russian for the text by id it leaves open; Portuguese, which the
+    # texts by id lack, shows the earlier languages' there.
     want="Deutsch -> de
 English -> en
 Português -> pt
 Русский -> ru
-de: Guten Morgen / Good night / Abbrechen
-pt: Bom dia / Good night / Cancelar
-ru: Доброе утро / Good night / Отмена
-en: Good morning / Good night / Cancel"
+ru: Доброе утро / Good night / Отмена / Доброе утро (id) / Спокойной ночи (id)
+de: Guten Morgen / Good night / Abbrechen / Guten Morgen (id) / Спокойной ночи (id)
+pt: Bom dia / Good night / Cancelar / Guten Morgen (id) / Спокойной ночи (id)
+en: Good morning / Good night / Cancel / Good morning / Good night"
     [ "$got" = "$want" ] || { echo "the qmake host printed:"; echo "$got"; exit 1; }
 done
 echo "installed copy works both ways"
