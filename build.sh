@@ -12,9 +12,10 @@
 #   ./build.sh valgrind    the test suite under valgrind memcheck
 #   ./build.sh fuzz [SECONDS]  the libFuzzer harnesses, each for SECONDS (default 60)
 #   ./build.sh docs        the API reference, in build/release/docs/html
-#   ./build.sh distro      the test suite configured as Debian's debhelper configures a package:
-#                          the /usr prefix, the multiarch libdir, the None build type with the
-#                          flags of dpkg-buildflags, then again with DEB_BUILD_OPTIONS=noopt (-O0)
+#   ./build.sh distro      the test suite configured, built and run as Debian's debhelper does a
+#                          package's: the /usr prefix, the multiarch libdir and libexecdir, the
+#                          None build type with the flags of dpkg-buildflags, make -jN and
+#                          make -jN test; then again with DEB_BUILD_OPTIONS=noopt (-O0)
 #   ./build.sh setup       only install the Debian packages of every mode of both majors
 #
 # QT=6 builds against Qt 6 with the presets <preset>-qt6, each in a directory of its own.
@@ -25,29 +26,34 @@ mode=${1:-test}
 shift || true
 jobs=${JOBS:-$(nproc)}
 
-# The packages of each major: the library's build, the translations, the examples' modules.
-# The Qt 6 install test also builds the Qt 5 library into the same prefix.
-qt5=(qtbase5-dev qttools5-dev-tools qttools5-dev qttranslations5-l10n qtdeclarative5-dev
-     qml-module-qtquick2 qml-module-qtquick-window2)
-qt6=(qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n qt6-declarative-dev
-     qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml-workerscript "${qt5[@]}")
-# Every mode: the tools, the benchmarks' library, a font with Chinese glyphs for the
-# screenshots the window tests take, and bindfs for a FUSE mount the mapping test reads.
-common=(cmake ninja-build g++ pkg-config libbenchmark-dev fonts-wqy-microhei bindfs)
+# The packages of each major: the library's build and the translations, then the QML
+# example's modules. The Qt 6 install test also builds the Qt 5 library into the same prefix.
+qt5=(qtbase5-dev qttools5-dev-tools qttools5-dev qttranslations5-l10n)
+qt5more=(qtdeclarative5-dev qml-module-qtquick2 qml-module-qtquick-window2)
+qt6=(qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
+qt6more=(qt6-declarative-dev qml6-module-qtquick qml6-module-qtquick-window
+         qml6-module-qtqml-workerscript "${qt5[@]}" "${qt5more[@]}")
+# The tools; then what only the tests and benchmarks need: the benchmarks' library, a font
+# with Chinese glyphs for the screenshots the window tests take, and bindfs for a FUSE mount
+# the mapping test reads.
+tools=(cmake ninja-build g++ pkg-config)
+testing=(libbenchmark-dev fonts-wqy-microhei bindfs)
 
 case "${QT:-5}" in
-    5) packages=("${common[@]}" "${qt5[@]}") suffix="" ;;
-    6) packages=("${common[@]}" "${qt6[@]}") suffix="-qt6" ;;
+    5) packages=("${tools[@]}" "${qt5[@]}") more=("${qt5more[@]}") suffix="" ;;
+    6) packages=("${tools[@]}" "${qt6[@]}") more=("${qt6more[@]}") suffix="-qt6" ;;
     *) echo "QT must be 5 or 6" >&2; exit 2 ;;
 esac
+# The demo needs the library and its translations only.
+[ "$mode" = demo ] || packages+=("${more[@]}" "${testing[@]}")
 case "$mode" in
     valgrind) packages+=(valgrind) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     docs) packages+=(doxygen qtbase5-doc-dev) ;;
     distro) packages+=(dpkg-dev) ;;
     setup)
-        packages=("${common[@]}" "${qt6[@]}" valgrind clang libclang-rt-14-dev doxygen
-            qtbase5-doc-dev dpkg-dev)
+        packages=("${tools[@]}" "${testing[@]}" "${qt6[@]}" "${qt6more[@]}" valgrind clang
+            libclang-rt-14-dev doxygen qtbase5-doc-dev dpkg-dev)
         ;;
 esac
 
@@ -102,8 +108,12 @@ case "$mode" in
             tools.html reliability.html development.html; do
             test -f "$html/$page" || { echo "the installed reference lacks $page"; exit 1; }
         done
-        grep -q 'href="https://doc.qt.io/qt-[56]/qstring.html"' "$html/classQCorvessa.html" ||
-            { echo "the reference links no Qt class"; exit 1; }
+        grep -q "href=\"https://doc.qt.io/qt-${QT:-5}/qstring.html\"" "$html/classQCorvessa.html" ||
+            { echo "the reference links no Qt class of its major"; exit 1; }
+        # Members Qt 6 removed are listed only where the reference is Qt 5's.
+        if [ "${QT:-5}" = 6 ] && grep -q -E 'trUtf8|qFindChild' "$html/classQCorvessa.html"; then
+            echo "the Qt 6 reference lists members Qt 6 does not have"; exit 1
+        fi
         echo "The API reference: build/release$suffix/docs/html/index.html"
         ;;
     test | asan | tsan | valgrind)
@@ -129,13 +139,16 @@ case "$mode" in
                     LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
                     cmake -S . -B "$dir" -G "Unix Makefiles" -DCMAKE_INSTALL_PREFIX=/usr \
                     -DCMAKE_BUILD_TYPE=None "-DCMAKE_INSTALL_LIBDIR=lib/$multiarch" \
+                    "-DCMAKE_INSTALL_LIBEXECDIR=lib/$multiarch/corvessa" \
                     -DCMAKE_INSTALL_SYSCONFDIR=/etc -DCMAKE_INSTALL_LOCALSTATEDIR=/var \
                     -DCMAKE_EXPORT_NO_PACKAGE_REGISTRY=ON -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
                     -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
                     -DCORVESSA_QT_MAJOR_VERSION="${QT:-5}" >/dev/null
             )
-            cmake --build "$dir" -j "$jobs"
-            ctest --test-dir "$dir" -j "$jobs" --output-on-failure --no-tests=error "$@"
+            # As dh_auto_build and dh_auto_test run it: make -jN, then make -jN test.
+            make -C "$dir" -j "$jobs"
+            make -C "$dir" -j "$jobs" test \
+                ARGS="-j $jobs --output-on-failure --no-tests=error ${*:-}"
         done
         ;;
     *)

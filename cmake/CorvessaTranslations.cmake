@@ -38,7 +38,9 @@
 # resolved against the call's files and Qt's directory.
 #
 # One warning sums up what the host gets beyond the five languages, a line each; QUIET leaves it
-# out. corvessa-tscomplete, which both this helper and the qmake feature run, decides every name.
+# out. corvessa-tscomplete, which both this helper and the qmake feature run, decides every name;
+# CORVESSA_TSCOMPLETE_EXECUTABLE (CMake) or CORVESSA_TSCOMPLETE (qmake) runs another, a native
+# one in a cross build.
 #
 # corvessa_update_translations(<target> <file.ts>...)
 #
@@ -182,8 +184,15 @@ function(_corvessa_qt_translations_dir out_var)
 endfunction()
 
 # The corvessa-tscomplete to run: at configure time a file that exists (the installed
-# package's), else empty; the target to run at build time.
+# package's), else empty; the target to run at build time. CORVESSA_TSCOMPLETE_EXECUTABLE
+# names another, as Qt's host tools are named in a cross build, where the package's own tool is
+# of the target's architecture: a native build of the same version.
 function(_corvessa_tscomplete target_var file_var)
+    if(CORVESSA_TSCOMPLETE_EXECUTABLE)
+        set(${target_var} "${CORVESSA_TSCOMPLETE_EXECUTABLE}" PARENT_SCOPE)
+        set(${file_var} "${CORVESSA_TSCOMPLETE_EXECUTABLE}" PARENT_SCOPE)
+        return()
+    endif()
     get_property(tool GLOBAL PROPERTY _CORVESSA_TSCOMPLETE)
     set(file "")
     get_target_property(imported ${tool} IMPORTED)

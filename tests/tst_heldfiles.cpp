@@ -94,8 +94,10 @@ private Q_SLOTS:
         // whose mount claims root as the owner of every file and of its directory; and one of
         // root's, a file of which is mounted over an entry of root's own directory, on another
         // file system than its directory.
+        // Build chroots (sbuild, pbuilder) have neither FUSE nor bindfs: the FUSE cases are
+        // left out there, and the test says so at its end.
         const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
-        QVERIFY2(!bindfs.isEmpty(), "needs bindfs (Debian: bindfs)");
+        bool fuse = !bindfs.isEmpty() && QFileInfo::exists(QStringLiteral("/dev/fuse"));
         QCOMPARE(fixturefiles::write(root,
                      { "fuse-source/", "fuse-source/fuse_ru.qm=qm:plural_ru", "fuse/", "served/",
                          "over_ru.qm=empty" }),
@@ -112,23 +114,28 @@ private Q_SLOTS:
                     QProcess::execute(QStringLiteral("umount"), { point });
             }
         } unmount;
-        QCOMPARE(QProcess::execute(setpriv,
-                     { QStringLiteral("--reuid=%1").arg(nobody),
-                         QStringLiteral("--regid=%1").arg(nobody), QStringLiteral("--clear-groups"),
-                         bindfs, QStringLiteral("--no-allow-other"),
-                         root + QStringLiteral("/fuse-source"), root + QStringLiteral("/fuse") }),
-            0);
-        unmount.points.prepend(root + QStringLiteral("/fuse"));
-        QCOMPARE(QProcess::execute(bindfs,
-                     { QStringLiteral("-o"), QStringLiteral("allow_other"),
-                         root + QStringLiteral("/fuse-source"), root + QStringLiteral("/served") }),
-            0);
-        unmount.points.prepend(root + QStringLiteral("/served"));
-        QCOMPARE(QProcess::execute(QStringLiteral("mount"),
-                     { QStringLiteral("--bind"), root + QStringLiteral("/served/fuse_ru.qm"),
-                         root + QStringLiteral("/over_ru.qm") }),
-            0);
-        unmount.points.prepend(root + QStringLiteral("/over_ru.qm"));
+        // A first mount that fails (no FUSE in this kernel or container) leaves them out too.
+        fuse = fuse
+            && QProcess::execute(setpriv,
+                   { QStringLiteral("--reuid=%1").arg(nobody),
+                       QStringLiteral("--regid=%1").arg(nobody), QStringLiteral("--clear-groups"),
+                       bindfs, QStringLiteral("--no-allow-other"),
+                       root + QStringLiteral("/fuse-source"), root + QStringLiteral("/fuse") })
+                == 0;
+        if (fuse) {
+            unmount.points.prepend(root + QStringLiteral("/fuse"));
+            QCOMPARE(QProcess::execute(bindfs,
+                         { QStringLiteral("-o"), QStringLiteral("allow_other"),
+                             root + QStringLiteral("/fuse-source"),
+                             root + QStringLiteral("/served") }),
+                0);
+            unmount.points.prepend(root + QStringLiteral("/served"));
+            QCOMPARE(QProcess::execute(QStringLiteral("mount"),
+                         { QStringLiteral("--bind"), root + QStringLiteral("/served/fuse_ru.qm"),
+                             root + QStringLiteral("/over_ru.qm") }),
+                0);
+            unmount.points.prepend(root + QStringLiteral("/over_ru.qm"));
+        }
 
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -151,6 +158,9 @@ private Q_SLOTS:
         // What the mapped files say is read.
         QCOMPARE(lines.value(1), QStringLiteral("Открыть"));
         QCOMPARE(lines.value(2), QStringLiteral("0"));
+        if (!fuse)
+            QSKIP("every case but FUSE's ran: the FUSE cases need /dev/fuse, a kernel that "
+                  "mounts FUSE here, and bindfs (Debian: bindfs)");
     }
 };
 

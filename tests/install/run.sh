@@ -16,13 +16,15 @@ mkdir -p "$scratch"
 prefix="$scratch/prefix"
 # The libdir the build installs into: lib, or lib/x86_64-linux-gnu as a distribution sets it.
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[^=]*=//p' "$build/CMakeCache.txt")
-# Run by make (make -jN test, as debhelper runs the suite), the builds here take make's own
-# parallelism from MAKEFLAGS; run by ctest alone, they use every core.
-parallel=()
-case "${MAKEFLAGS:-}" in
-    *j*) ;;
-    *) parallel=(-j "$(nproc)") ;;
+# Run by make (make -jN test, as debhelper runs the suite), the builds here take the N that
+# make was given, and none of its jobserver, whose descriptors ctest does not pass on (a make
+# below would warn that it is unavailable); run by ctest alone, they use every core.
+jobs=$(nproc)
+case " ${MAKEFLAGS:-} " in
+    *" -j"[0-9]*) jobs=$(printf '%s\n' "$MAKEFLAGS" | sed -n 's/.* -j\([0-9][0-9]*\).*/\1/p') ;;
 esac
+unset MAKEFLAGS MFLAGS MAKELEVEL
+parallel=(-j "$jobs")
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 echo "== add_subdirectory(corvessa), the helper's tool built in the same tree"
@@ -59,6 +61,10 @@ fi
 
 for m in $majors; do
     if [ "$m" = 5 ]; then package=Corvessa name=corvessa; else package=Corvessa6 name=corvessa6; fi
+    # The consumer and hello find their major as Qt's examples do: Qt 6 where it is installed;
+    # QT_DIR picks Qt 5 on this machine, which has both.
+    pick=()
+    [ "$m" = 5 ] && pick=("-DQT_DIR=$(/usr/lib/qt5/bin/qmake -query QT_INSTALL_LIBS)/cmake/Qt5")
     test -f "$prefix/include/$name/qcorvessa.h"
     test -f "$prefix/include/$name/corvessa_version.h"
     lib=$(find "$prefix" -name "lib$name.so.*.*" | head -n 1)
@@ -86,7 +92,7 @@ for m in $majors; do
     sums=$(cat "$src"/*.ts | cksum)
     log="$scratch/consumer-$m.log"
     cmake -S "$src" -B "$scratch/cmake-consumer-$m" -DCMAKE_PREFIX_PATH="$prefix" \
-        -DCORVESSA_PACKAGE=$package >"$log" 2>&1 || { cat "$log"; exit 1; }
+        ${pick[@]+"${pick[@]}"} >"$log" 2>&1 || { cat "$log"; exit 1; }
     cmake --build "$scratch/cmake-consumer-$m" ${parallel[@]+"${parallel[@]}"} >>"$log" 2>&1 ||
         { cat "$log"; exit 1; }
     if grep -qi "warning" "$log"; then
@@ -102,7 +108,7 @@ for m in $majors; do
     # 2.8.11, as long-lived applications declare: CMake's own deprecation note, nothing else.
     sed -i 's/VERSION 3.1)/VERSION 2.8.11)/' "$src/CMakeLists.txt"
     cmake -S "$src" -B "$scratch/cmake-consumer-old-$m" -DCMAKE_PREFIX_PATH="$prefix" \
-        -DCORVESSA_PACKAGE=$package >"$log" 2>&1 || { cat "$log"; exit 1; }
+        ${pick[@]+"${pick[@]}"} >"$log" 2>&1 || { cat "$log"; exit 1; }
     if grep -v "Compatibility with CMake < 2.8.12 will be removed" "$log" |
         grep -B2 -A8 -i "warning" | grep -v "CMake Deprecation Warning" | grep -qi "warning"; then
         echo "an old project configures with warnings:"; cat "$log"; exit 1
@@ -111,6 +117,16 @@ for m in $majors; do
     echo "== the opt-in lupdate target"
     cmake --build "$scratch/cmake-consumer-$m" --target consumer_lupdate >/dev/null
     grep -q "<context>" "$src/consumer_ru_RU.ts"
+
+    echo "== examples/hello as the README builds it"
+    log="$scratch/hello-$m.log"
+    (cmake -S "$source/examples/hello" -B "$scratch/hello-$m" -DCMAKE_PREFIX_PATH="$prefix" \
+        ${pick[@]+"${pick[@]}"} && cmake --build "$scratch/hello-$m" ${parallel[@]+"${parallel[@]}"}) \
+        >"$log" 2>&1 || { cat "$log"; exit 1; }
+    readelf -d "$scratch/hello-$m/hello" | grep -q "NEEDED.*\[lib$name.so.1\]" ||
+        { echo "hello links no $name"; exit 1; }
+    env -u LD_LIBRARY_PATH "$scratch/hello-$m/hello" | grep -q "^Deutsch: Hallo, Welt!" ||
+        { echo "hello printed:"; "$scratch/hello-$m/hello"; exit 1; }
 
     echo "== pkg-config $name"
     # Without the translations helper only the built-in catalogue is filed.
@@ -122,6 +138,24 @@ for m in $majors; do
         readelf -d app | grep -q "NEEDED.*\[lib$name.so.1\]"
         env -u LD_LIBRARY_PATH ./app
     )
+
+    if [ "$m" = "$major" ]; then
+        echo "== pkg-config under /usr: the prefix itself"
+        DESTDIR="$scratch/destdir" cmake --install "$build" --prefix /usr >/dev/null
+        grep -qx 'prefix=/usr' "$(find "$scratch/destdir" -name "$name.pc")"
+    fi
+
+    echo "== a native tool named by a variable, as in a cross build"
+    tool=$(find "$prefix" -name "$name-tscomplete" -type f)
+    native="$scratch/native-$m"
+    printf '#!/bin/sh\ntouch "%s.ran"\nexec "%s" "$@"\n' "$native" "$tool" >"$native"
+    chmod +x "$native"
+    log="$scratch/native-$m.log"
+    (cmake -S "$here/names" -B "$scratch/native-build-$m" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCORVESSA_PACKAGE=$package -DNAMES_QUIET=ON -DCORVESSA_TSCOMPLETE_EXECUTABLE="$native" &&
+        cmake --build "$scratch/native-build-$m" ${parallel[@]+"${parallel[@]}"}) >"$log" 2>&1 ||
+        { cat "$log"; exit 1; }
+    test -f "$native.ran" || { echo "the tool named by the variable did not run"; exit 1; }
 
     echo "== translations helper: keys, names and one warning"
     log="$scratch/names-$m.log"
