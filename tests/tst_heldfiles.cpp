@@ -124,10 +124,10 @@ private Q_SLOTS:
                 == 0;
         if (fuse) {
             unmount.points.prepend(root + QStringLiteral("/fuse"));
-            QCOMPARE(QProcess::execute(bindfs,
-                         { QStringLiteral("-o"), QStringLiteral("allow_other"),
-                             root + QStringLiteral("/fuse-source"),
-                             root + QStringLiteral("/served") }),
+            QCOMPARE(
+                QProcess::execute(bindfs,
+                    { QStringLiteral("-o"), QStringLiteral("allow_other"),
+                        root + QStringLiteral("/fuse-source"), root + QStringLiteral("/served") }),
                 0);
             unmount.points.prepend(root + QStringLiteral("/served"));
             QCOMPARE(QProcess::execute(QStringLiteral("mount"),
