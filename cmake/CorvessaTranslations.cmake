@@ -213,6 +213,16 @@ function(corvessa_add_translations target)
     set(ts_files)
     foreach(ts IN LISTS ARG_UNPARSED_ARGUMENTS)
         get_filename_component(abs_ts "${ts}" ABSOLUTE)
+        # A line break cannot stand in a build rule; a ';' reaches this function already split
+        # into two names, which cannot be told from two files: each fails here, named.
+        if(abs_ts MATCHES "[\n\r]")
+            message(FATAL_ERROR "corvessa_add_translations(${target}): the file name ${ts} "
+                "holds a line break, which no build rule can hold: rename it")
+        endif()
+        if(NOT EXISTS "${abs_ts}")
+            message(FATAL_ERROR "corvessa_add_translations(${target}): no such file: ${ts} "
+                "(a file name with ';' reaches CMake as two names, which is not supported)")
+        endif()
         list(APPEND ts_files "${abs_ts}")
     endforeach()
 

@@ -145,6 +145,69 @@ for m in $majors; do
         grep -qx 'prefix=/usr' "$(find "$scratch/destdir" -name "$name.pc")"
     fi
 
+    if [ "$m" = "$major" ]; then
+        echo "== file names no build system may run: CMake with Ninja and Make, and qmake"
+        odd="$scratch/odd-names-$m"
+        mkdir -p "$odd/tr"
+        # Names every build takes, those qmake's Makefiles cannot hold, those CMake cannot.
+        takes=('sp ace' "quo'te" 'dq"uote' 'ha#sh' 'per%cent' 'amp&ersand' 'b`touch PWNED`')
+        cmake_takes=('do$(touch PWNED)' 'dd$$x' 'b`touch${IFS}PWNED`')
+        neither=('semi;colon' 'pipe|x' $'new\nline')
+        for stem in "${takes[@]}" "${cmake_takes[@]}" "${neither[@]}"; do
+            printf '<TS version="2.1" language="nl"><context><name>C</name><message><source>a</source><translation>b</translation></message></context></TS>\n' \
+                >"$odd/tr/${stem}_nl.ts"
+        done
+        good=""
+        for stem in "${takes[@]}" "${cmake_takes[@]}"; do good+="$odd/tr/${stem}_nl.ts;"; done
+        cp "$here/names/switch.cpp" "$odd/main.cpp"
+        specs=$(dirname "$(dirname "$(find "$prefix" -path "*/qt$m/mkspecs/modules/qt_lib_corvessa.pri")")")
+        for generator in Ninja "Unix Makefiles"; do
+            log="$odd/cmake-$generator.log"
+            cat >"$odd/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.16)
+project(OddNames LANGUAGES CXX)
+find_package(${CORVESSA_PACKAGE} CONFIG REQUIRED)
+add_executable(odd main.cpp)
+target_link_libraries(odd PRIVATE ${CORVESSA_PACKAGE}::${CORVESSA_PACKAGE})
+corvessa_add_translations(odd ${FILES} QUIET)
+CMAKE
+            (cd "$odd" && cmake -S . -B "build-$generator" -G "$generator" -DCMAKE_PREFIX_PATH="$prefix" \
+                -DCORVESSA_PACKAGE=$package "-DFILES=$good" &&
+                cmake --build "build-$generator" ${parallel[@]+"${parallel[@]}"} &&
+                "build-$generator/odd" nl) >"$log" 2>&1 || { cat "$log"; exit 1; }
+            for refused in 'semi;colon' $'new\nline'; do
+                log="$odd/refused.log"
+                if (cd "$odd" && cmake -S . -B "build-refused" -G "$generator" \
+                    -DCMAKE_PREFIX_PATH="$prefix" -DCORVESSA_PACKAGE=$package \
+                    "-DFILES=$odd/tr/${refused}_nl.ts") >"$log" 2>&1; then
+                    echo "a name with ${refused} configured"; exit 1
+                fi
+                grep -q -E "no such file|holds a line break" "$log" || { cat "$log"; exit 1; }
+                rm -rf "$odd/build-refused"
+            done
+        done
+        printf 'QT = core corvessa\nCONFIG += console corvessa_translations corvessa_quiet\nTARGET = odd\nSOURCES = main.cpp\nTRANSLATIONS = $$files(tr/*.ts)\n' >"$odd/odd.pro"
+        mkdir -p "$odd/qmake-good"
+        cp "$odd/main.cpp" "$odd/odd.pro" "$odd/qmake-good/"
+        mkdir "$odd/qmake-good/tr"
+        for stem in "${takes[@]}"; do cp "$odd/tr/${stem}_nl.ts" "$odd/qmake-good/tr/"; done
+        log="$odd/qmake-good.log"
+        (cd "$odd/qmake-good" && QMAKEPATH=$(dirname "$specs") /usr/lib/qt$m/bin/qmake odd.pro &&
+            make ${parallel[@]+"${parallel[@]}"} && ./odd nl) >"$log" 2>&1 || { cat "$log"; exit 1; }
+        for stem in "${cmake_takes[@]}" "${neither[@]}"; do
+            rm -rf "$odd/qmake-bad" && mkdir -p "$odd/qmake-bad/tr"
+            cp "$odd/odd.pro" "$odd/main.cpp" "$odd/qmake-bad/"
+            cp "$odd/tr/${stem}_nl.ts" "$odd/qmake-bad/tr/"
+            log="$odd/qmake-bad.log"
+            if (cd "$odd/qmake-bad" && QMAKEPATH=$(dirname "$specs") /usr/lib/qt$m/bin/qmake odd.pro) \
+                >"$log" 2>&1; then
+                echo "qmake took the name ${stem}"; cat "$log"; exit 1
+            fi
+            grep -q "corvessa_translations: the file name" "$log" || { cat "$log"; exit 1; }
+        done
+        if find "$odd" -name PWNED | grep -q .; then echo "a file name ran a command"; exit 1; fi
+    fi
+
     echo "== a native tool named by a variable, as in a cross build"
     tool=$(find "$prefix" -name "$name-tscomplete" -type f)
     native="$scratch/native-$m"
