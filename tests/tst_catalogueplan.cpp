@@ -380,6 +380,9 @@ private Q_SLOTS:
         QTest::newRow("an external entity")
             << "<!DOCTYPE TS [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>" + head + "&e;" + tail
             << ":1: declares the external entity e, which is not read";
+        QTest::newRow("an entity referenced over and over") << "<!DOCTYPE TS [<!ENTITY e \""
+                + QByteArray(4096, 'x') + "\">]>" + head + QByteArray("&e;").repeated(2000)
+                + tail << ":1: its text expands past four times the file's size";
         QTest::newRow("invalid UTF-8")
             << head + "\xff\xfe" + tail << ":1: Encountered incorrectly encoded content.";
         QTest::newRow("no translation source")

@@ -89,7 +89,10 @@ QString escaped(const QString &text, const QByteArray &bytes = QByteArray())
             out += QStringLiteral("\\r");
         else if (u < 0x20 || u == 0x7F)
             out += QStringLiteral("\\%1").arg(u, 3, 8, QLatin1Char('0'));
-        else if (u >= 0x80 && u < 0xA0)
+        else if ((u >= 0x80 && u < 0xA0) || u == 0x061C || u == 0x200E || u == 0x200F
+            || (u >= 0x2028 && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069))
+            // C1 controls; marks, embeddings, overrides and isolates of the bidirectional
+            // algorithm, which reorder what a terminal shows; line and paragraph separators.
             out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
         else
             out += c;

@@ -13,15 +13,29 @@ QString key(const Message &message)
 
 namespace {
 
+// How much text a file may expand to: its own size four times over and a mebi-character more.
+// Real files, whose entities are XML's own (&amp;, &quot;), hold less text than bytes; an
+// internal entity referenced over and over would otherwise grow the text without bound.
+qint64 textBudget(qint64 fileSize)
+{
+    return 4 * fileSize + (qint64(1) << 20);
+}
+
 // The text of the current element up to its end, with <byte value="x1b"/> as the character
-// it names and length variants joined as the .ts format joins them.
-QString readText(QXmlStreamReader &xml, int depth = 0)
+// it names and length variants joined as the .ts format joins them; each character read is
+// taken from *budget, and a file past it is refused.
+QString readText(QXmlStreamReader &xml, qint64 *budget, int depth = 0)
 {
     QString text;
     int variants = 0;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isCharacters()) {
+            *budget -= xml.text().size();
+            if (*budget < 0) {
+                xml.raiseError(QStringLiteral("its text expands past four times the file's size"));
+                return text;
+            }
             text += xml.text();
         } else if (xml.isStartElement() && xml.name() == QLatin1String("byte")) {
             const QString value = xml.attributes().value(QLatin1String("value")).toString();
@@ -40,7 +54,7 @@ QString readText(QXmlStreamReader &xml, int depth = 0)
             }
             if (variants++ > 0)
                 text += QChar(variantSeparator);
-            text += readText(xml, depth + 1);
+            text += readText(xml, budget, depth + 1);
         } else if (xml.isEntityReference()) {
             // An entity that is not expanded would leave its text out unseen.
             xml.raiseError(
@@ -56,16 +70,16 @@ QString readText(QXmlStreamReader &xml, int depth = 0)
     return variants ? text.trimmed() : text;
 }
 
-void readTranslation(QXmlStreamReader &xml, Message *message)
+void readTranslation(QXmlStreamReader &xml, Message *message, qint64 *budget)
 {
     message->type = xml.attributes().value(QLatin1String("type")).toString();
     if (!message->numerus) {
-        message->forms = QStringList(readText(xml));
+        message->forms = QStringList(readText(xml, budget));
         return;
     }
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("numerusform"))
-            message->forms.append(readText(xml));
+            message->forms.append(readText(xml, budget));
         else
             xml.skipCurrentElement();
     }
@@ -82,6 +96,7 @@ Catalogue read(const QString &path, QString *error)
     }
     Catalogue catalogue;
     catalogue.path = path;
+    qint64 budget = textBudget(file.size());
     QXmlStreamReader xml(&file);
     // Up to the root element. QXmlStreamReader reads no external entity and drops every
     // reference to one without a word, which would leave its text out unseen.
@@ -123,7 +138,7 @@ Catalogue read(const QString &path, QString *error)
         QString context;
         while (xml.readNextStartElement()) {
             if (xml.name() == QLatin1String("name")) {
-                context = readText(xml);
+                context = readText(xml, &budget);
                 continue;
             }
             if (xml.name() != QLatin1String("message")) {
@@ -137,11 +152,11 @@ Catalogue read(const QString &path, QString *error)
             message.id = xml.attributes().value(QLatin1String("id")).toString();
             while (xml.readNextStartElement()) {
                 if (xml.name() == QLatin1String("source"))
-                    message.source = readText(xml);
+                    message.source = readText(xml, &budget);
                 else if (xml.name() == QLatin1String("comment"))
-                    message.comment = readText(xml);
+                    message.comment = readText(xml, &budget);
                 else if (xml.name() == QLatin1String("translation"))
-                    readTranslation(xml, &message);
+                    readTranslation(xml, &message, &budget);
                 else
                     xml.skipCurrentElement();
             }

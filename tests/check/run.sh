@@ -40,6 +40,8 @@ mkdir "$scratch/odd/folder_ru.qm"
 cp "$fixtures/app_ru.qm" "$scratch/odd/$(printf 'title\033]0;pwned\007_ru.qm')"
 cp "$fixtures/app_ru.qm" "$scratch/odd/$(printf 'two\nloads    forged_ru.qm')"
 cp "$fixtures/app_ru.qm" "$scratch/odd/$(printf 'latin\351_ru.qm')"
+# A right-to-left override and a line separator, which would reorder or break the line shown.
+cp "$fixtures/app_ru.qm" "$scratch/odd/$(printf 'bidi\342\200\256gnp.exe\342\200\250x_ru.qm')"
 touch -h -d '2026-01-01 00:00:00' "$scratch"/odd/*
 # One set of translation sources, for --coverage.
 cp "$sources"/sets/shop_*.ts "$scratch/"
