@@ -247,6 +247,68 @@ private Q_SLOTS:
         QCOMPARE(ledger.heldBytes, heldBytes);
     }
 
+    // loadLanguage()'s translators of the resources, which load unchecked from the host's
+    // binary, count in the process's bounds as those of disk do: each weighs one hashed
+    // catalogue for itself and one for each catalogue it depends on, and one past the bound is
+    // refused. Without a ledger (loadAllLanguage(), once) nothing is refused.
+    void resourcesCountInTheProcessBounds_data()
+    {
+        QTest::addColumn<qint64>("lookupWork");
+        QTest::addColumn<bool>("withLedger");
+        QTest::addColumn<QString>("reason");
+        const QString work = QStringLiteral(
+            "passes the %1 catalogues and hash entries that every lookup of a process may ask")
+                                 .arg(corvessa::maxLookupWork);
+        // The catalogue depends on two others: 3 × 32.
+        QTest::newRow("at the bound") << corvessa::maxLookupWork - 96 << true << "";
+        QTest::newRow("one past") << corvessa::maxLookupWork - 95 << true << work;
+        QTest::newRow("no ledger") << corvessa::maxLookupWork << false << "";
+    }
+
+    void resourcesCountInTheProcessBounds()
+    {
+        QFETCH(qint64, lookupWork);
+        QFETCH(bool, withLedger);
+        QFETCH(QString, reason);
+        static QByteArray kept; // registered for the life of the process
+        if (kept.isEmpty()) {
+            QByteArray names;
+            for (const QString &name : { QStringLiteral("one"), QStringLiteral("two") })
+                names += u32(quint32(name.size() * 2)) + utf16(name);
+            rccbytes::Collection collection;
+            collection.addFile(
+                QStringLiteral("resource-bounds/tree_ru.qm"), file({ block(0x96, names) }));
+            kept = collection.bytes();
+            QVERIFY(QResource::registerResource(reinterpret_cast<const uchar *>(kept.constData())));
+        }
+        const corvessa::ProcessLedger ledger { 0, lookupWork };
+        const corvessa::LoadPlan plan = corvessa::planLoad(QStringLiteral(":/resource-bounds"),
+            QStringLiteral("ru"), false, withLedger ? &ledger : nullptr);
+        QCOMPARE(plan.files.size(), 1);
+        QCOMPARE(plan.files.first().reason, reason);
+        QCOMPARE(plan.files.first().verdict == corvessa::PlannedFile::Install, reason.isEmpty());
+        QCOMPARE(plan.files.first().charge.lookupWork, withLedger && reason.isEmpty() ? 96 : 0);
+    }
+
+    // A translator of the resources charges the ledger while it lives, as one of disk does.
+    void resourceTranslatorsCharge()
+    {
+        corvessa::ProcessLedger &ledger = corvessa::processLedger();
+        const corvessa::ProcessLedger before = ledger;
+        const corvessa::LoadPlan plan
+            = corvessa::planLoad(QStringLiteral(":/qm"), QStringLiteral("zh_CN"), false, &ledger);
+        QVERIFY(!plan.files.isEmpty());
+        corvessa::PlanTranslators translators(plan);
+        std::vector<std::unique_ptr<QTranslator>> made;
+        for (int i = 0; i < plan.files.size(); ++i) {
+            made.emplace_back(translators.make(i));
+            QVERIFY(made.back());
+        }
+        QCOMPARE(ledger.lookupWork, before.lookupWork + 32 * plan.files.size());
+        made.clear();
+        QCOMPARE(ledger.lookupWork, before.lookupWork);
+    }
+
     // A translator charges the process's ledger while it lives, and takes its charge back when
     // it goes.
     void translatorsChargeWhileTheyLive()

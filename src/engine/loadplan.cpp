@@ -6,9 +6,13 @@
 #include "qmcheck_p.h"
 #include "textmatch_p.h"
 
+#include "qmblocks_p.h"
+
 #include <QtCore/QDir>
+#include <QtCore/QResource>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -21,7 +25,51 @@ QString notContaining(const QString &suffix)
     return QStringLiteral("name does not contain %1").arg(suffix);
 }
 
-LoadPlan resourcePlan(const QString &absolutePath, const QString &suffix, bool everyFile)
+QString passesTranslators()
+{
+    return QStringLiteral("passes the %1 translators that one load makes").arg(maxLoadTranslators);
+}
+
+QString passesLookupWork()
+{
+    return QStringLiteral("passes the %1 catalogues and hash entries that every lookup of a "
+                          "process may ask")
+        .arg(maxLookupWork);
+}
+
+// The lookup work of a catalogue of the resources, which loads unchecked from the host's own
+// binary: one hashed catalogue, and one more for each catalogue it names as a dependency (the
+// translations helper's catalogues of ":/qm" depend on their parts), which Qt asks in turn.
+qint64 resourceLookupWork(const QString &path)
+{
+    const QResource resource(path);
+    qint64 translators = 1;
+    if (resource.isValid() && resource.data()) {
+        const QByteArray bytes = resource.compressionAlgorithm() == QResource::NoCompression
+            ? QByteArray::fromRawData(
+                reinterpret_cast<const char *>(resource.data()), int(resource.size()))
+            : resource.uncompressedData();
+        const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+        if (bytes.size() > int(sizeof qm::magic)
+            && memcmp(data, qm::magic, sizeof qm::magic) == 0) {
+            qm::forEachBlock(data, quint64(bytes.size()), [&](const qm::Block &block) {
+                if (block.tag != qm::Dependencies)
+                    return true;
+                // Each name: its byte length, then its UTF-16 text.
+                for (quint64 at = 0; at + 4 <= block.size; ++translators)
+                    at += 4 + quint64(qm::u32(block.data + at));
+                return true;
+            });
+        }
+    }
+    return translators * catalogueLookupWork;
+}
+
+// The files of a resource folder load by path, unchecked: they are part of the host's binary.
+// With a ledger (loadLanguage(), whose translators stay for the life of the process), each still
+// counts in the process's bounds, and one past them is refused, as a file on disk is.
+LoadPlan resourcePlan(
+    const QString &absolutePath, const QString &suffix, bool everyFile, const ProcessLedger *ledger)
 {
     LoadPlan plan;
     plan.directory = absolutePath;
@@ -29,6 +77,8 @@ LoadPlan resourcePlan(const QString &absolutePath, const QString &suffix, bool e
     const QStringList names = QDir(absolutePath)
                                   .entryList(QStringList(QStringLiteral("*.qm")),
                                       QDir::Files | QDir::NoDotAndDotDot, QDir::Time);
+    ProcessLedger process = ledger ? *ledger : ProcessLedger();
+    int made = 0;
     for (const QString &name : names) {
         PlannedFile file;
         file.fileName = name;
@@ -37,6 +87,19 @@ LoadPlan resourcePlan(const QString &absolutePath, const QString &suffix, bool e
                 continue;
             file.verdict = PlannedFile::Skip;
             file.reason = notContaining(suffix);
+        } else if (ledger) {
+            const qint64 work = resourceLookupWork(absolutePath + QLatin1Char('/') + name);
+            if (made + 1 > maxLoadTranslators)
+                file.reason = passesTranslators();
+            else if (process.lookupWork + work > maxLookupWork)
+                file.reason = passesLookupWork();
+            if (file.reason.isEmpty()) {
+                ++made;
+                process.lookupWork += work;
+                file.charge.lookupWork = work;
+            } else {
+                file.verdict = PlannedFile::Refuse;
+            }
         }
         plan.files.append(file);
     }
@@ -74,8 +137,7 @@ public:
         if (planned(file))
             added.erase(added.begin());
         if (m_translators + made > maxLoadTranslators)
-            return QStringLiteral("passes the %1 translators that one load makes")
-                .arg(maxLoadTranslators);
+            return passesTranslators();
         qint64 held = 0;
         for (int i : added)
             held += m_graph[i].bytes.size();
@@ -85,9 +147,7 @@ public:
                                   "process")
                 .arg(maxHeldBytes >> 20);
         if (m_process.lookupWork + work > maxLookupWork)
-            return QStringLiteral("passes the %1 catalogues and hash entries that every lookup "
-                                  "of a process may ask")
-                .arg(maxLookupWork);
+            return passesLookupWork();
         m_planned.resize(size_t(m_graph.size()), false);
         for (int i : added)
             m_planned[size_t(i)] = true;
@@ -119,11 +179,27 @@ ProcessLedger &processLedger()
     return ledger;
 }
 
+LedgerCharge::~LedgerCharge()
+{
+    ProcessLedger &ledger = processLedger();
+    ledger.heldBytes -= m_amount.heldBytes;
+    ledger.lookupWork -= m_amount.lookupWork;
+}
+
+void LedgerCharge::add(const ProcessLedger &amount)
+{
+    ProcessLedger &ledger = processLedger();
+    ledger.heldBytes += amount.heldBytes;
+    ledger.lookupWork += amount.lookupWork;
+    m_amount.heldBytes += amount.heldBytes;
+    m_amount.lookupWork += amount.lookupWork;
+}
+
 LoadPlan planLoad(
     const QString &absolutePath, const QString &suffix, bool everyFile, const ProcessLedger *ledger)
 {
     if (absolutePath.startsWith(QLatin1Char(':')))
-        return resourcePlan(absolutePath, suffix, everyFile);
+        return resourcePlan(absolutePath, suffix, everyFile, ledger);
     LoadPlan plan;
     plan.directory = absolutePath;
     CatalogueReader reader(absolutePath, plan.catalogues);

@@ -37,8 +37,24 @@ constexpr qint64 maxHeldBytes = qint64(1) << 30;
 constexpr qint64 maxLookupWork = 49152;
 
 // The ledger of the library's own translators: each adds its file's charge when it is made and
-// takes it back when it goes. Used on the thread that owns the application object.
+// takes it back when it goes (LedgerCharge). Used on the thread that owns the application
+// object.
 ProcessLedger &processLedger();
+
+// A translator's part of processLedger(): added when the translator is made, given back when
+// it goes, side by side here.
+class LedgerCharge
+{
+public:
+    LedgerCharge() = default;
+    ~LedgerCharge();
+    Q_DISABLE_COPY(LedgerCharge)
+
+    void add(const ProcessLedger &amount);
+
+private:
+    ProcessLedger m_amount;
+};
 
 struct PlannedFile
 {

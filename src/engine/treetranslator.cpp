@@ -70,24 +70,17 @@ CheckedTranslator::CheckedTranslator(const QByteArray &bytes,
         = load(reinterpret_cast<const uchar *>(m_bytes.constData()), m_bytes.size(), directory);
 }
 
-// Leaves the application before the bytes go, so that no lookup can reach them after, and
-// gives its charge back.
+// Leaves the application before the bytes go, so that no lookup can reach them after; its
+// charge goes back with them.
 CheckedTranslator::~CheckedTranslator()
 {
     if (QCoreApplication::instance())
         QCoreApplication::removeTranslator(this);
-    ProcessLedger &ledger = processLedger();
-    ledger.heldBytes -= m_charge.heldBytes;
-    ledger.lookupWork -= m_charge.lookupWork;
 }
 
 void CheckedTranslator::charge(const ProcessLedger &amount)
 {
-    ProcessLedger &ledger = processLedger();
-    ledger.heldBytes += amount.heldBytes;
-    ledger.lookupWork += amount.lookupWork;
-    m_charge.heldBytes += amount.heldBytes;
-    m_charge.lookupWork += amount.lookupWork;
+    m_charge.add(amount);
 }
 
 TreeTranslator::TreeTranslator(const QByteArray &bytes, const Layout &layout,
@@ -175,9 +168,10 @@ QTranslator *PlanTranslators::make(int index)
     const PlannedFile &file = m_plan.files.at(index);
     try {
         if (m_plan.inResources) {
-            std::unique_ptr<QTranslator> translator(new QTranslator(nullptr));
+            std::unique_ptr<ResourceTranslator> translator(new ResourceTranslator);
             if (!translator->load(file.fileName, m_plan.directory, QString(), QString()))
                 return nullptr;
+            translator->charge(file.charge);
             return translator.release();
         }
         const CatalogueFile &root = m_plan.catalogues[file.catalogue];

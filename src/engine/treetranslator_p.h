@@ -45,8 +45,25 @@ public:
 private:
     const QByteArray m_bytes;
     const QSharedPointer<const FileMapping> m_mapping;
-    ProcessLedger m_charge;
+    LedgerCharge m_charge;
     bool m_loaded = false;
+};
+
+// A translator of a catalogue of the resources, which Qt loads by path from the host's binary.
+// While it lives it holds its part of the process's ledger, as a checked one does.
+class ResourceTranslator : public QTranslator
+{
+public:
+    ResourceTranslator()
+        : QTranslator(nullptr)
+    {
+    }
+    Q_DISABLE_COPY(ResourceTranslator)
+
+    void charge(const ProcessLedger &amount) { m_charge.add(amount); }
+
+private:
+    LedgerCharge m_charge;
 };
 
 // A translator of a checked catalogue and the tree below it, which it asks itself, each
