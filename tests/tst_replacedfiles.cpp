@@ -19,6 +19,7 @@ using namespace qmbytes;
 extern "C" {
 void corvessa_fileshim_forget();
 const char *corvessa_fileshim_opened(int index);
+int corvessa_fileshim_fifo_opens();
 }
 
 namespace {
@@ -138,6 +139,31 @@ private Q_SLOTS:
                     && !path.startsWith(QLatin1String("/dev/")),
                 qPrintable(path));
         }
+    }
+
+    // A dependency swapped for a link to a FIFO right after its type was looked at, and before
+    // it is opened for reading: what is opened for reading is the file whose type the open
+    // itself looked at, so no FIFO is ever opened; the tree, whose dependency is no longer a
+    // catalogue, is refused, and the host goes on.
+    void swappedForAFifoAfterTheLook()
+    {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("pipe"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        const QString link = dir.filePath(QStringLiteral("link.qm"));
+        QVERIFY(QFile::link(fifo, link));
+        // In a directory of its own, which no listing of the load has looked at.
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("sub/leaf.qm")), m_sound));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("tree_ru.qm")),
+            minimal() + block(0x96, u32(16) + utf16(QStringLiteral("sub/leaf")))));
+        QVERIFY(QFileInfo(link).isSymLink());
+        arm("swap-on-check", dir.filePath(QStringLiteral("sub/leaf.qm")), link);
+        corvessa_fileshim_forget();
+        m_lan->loadLanguage(QStringLiteral("ru"), dir.path());
+        QVERIFY2(!QFileInfo::exists(link), "the shim did not swap the file");
+        QCOMPARE(corvessa_fileshim_fifo_opens(), 0);
+        QCOMPARE(m_events->take(), 0);
     }
 
 private:

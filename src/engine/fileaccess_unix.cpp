@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -119,6 +120,57 @@ DiskDirectory::~DiskDirectory()
         ::close(m_fd);
 }
 
+namespace {
+
+constexpr int notRegular = -2;
+
+// Opens the regular file at name for reading, O_NONBLOCK so that a file whose lease another
+// process holds does not stall the load; notRegular for anything else, which is not opened;
+// -1 with *error set when it cannot be reached or opened.
+int openRegular(int at, const char *name, int *error)
+{
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+#ifdef O_PATH
+    const int path = ::openat(at, name, O_PATH | O_CLOEXEC);
+    if (path < 0) {
+        *error = errno;
+        return -1;
+    }
+    const Closer closer { path };
+    struct stat status;
+    if (::fstat(path, &status) != 0) {
+        *error = errno;
+        return -1;
+    }
+    if (!S_ISREG(status.st_mode))
+        return notRegular;
+    char self[40];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", path);
+    int fd = ::open(self, flags);
+    if (fd < 0 && errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
+        // No /proc (a build chroot): the name is opened again, and the type asked after.
+        fd = ::openat(at, name, flags);
+    }
+    if (fd < 0)
+        *error = errno;
+    return fd;
+#else
+    struct stat status;
+    if (::fstatat(at, name, &status, 0) != 0) {
+        *error = errno;
+        return -1;
+    }
+    if (!S_ISREG(status.st_mode))
+        return notRegular;
+    const int fd = ::openat(at, name, flags);
+    if (fd < 0)
+        *error = errno;
+    return fd;
+#endif
+}
+
+} // namespace
+
 Found DiskDirectory::open(const QString &path, Entry entry, Opened *opened, QString *problem)
 {
     // A file of the listed directory is reached through the directory that was listed, by
@@ -128,17 +180,20 @@ Found DiskDirectory::open(const QString &path, Entry entry, Opened *opened, QStr
     const int at = inDirectory ? m_fd : AT_FDCWD;
     const QByteArray native
         = encodedName(inDirectory ? QStringView(path).mid(m_prefix.size()) : QStringView(path));
-    if (entry == Entry::Unknown) {
-        // Looked at before it is opened, as QTranslator does: a device, a socket or a FIFO
-        // named like a catalogue is never opened.
-        struct stat status;
-        if (::fstatat(at, native.constData(), &status, 0) != 0 || !S_ISREG(status.st_mode))
+    // Looked at before it is opened, as QTranslator does: a device, a socket or a FIFO named
+    // like a catalogue is never opened. What is looked at is what is opened: the name is
+    // resolved once, to a descriptor that opens nothing for reading (O_PATH), whose type is
+    // asked, and then that very file is opened for reading through it, so that no rename
+    // between the look and the open can put a FIFO in its place.
+    int error = 0;
+    const int fd = openRegular(at, native.constData(), &error);
+    if (fd == notRegular) {
+        if (entry == Entry::Unknown)
             return Found::Missing;
+        *problem = QStringLiteral("%1 is no longer a regular file").arg(path);
+        return Found::Failed;
     }
-    // O_NONBLOCK: a file whose lease another process holds must not stall the load.
-    const int fd = ::openat(at, native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        const int error = errno;
         if (error == EACCES || error == EPERM)
             return Found::NotAllowed;
         if (error == ENOENT || error == ENOTDIR || error == ELOOP || error == ENAMETOOLONG)

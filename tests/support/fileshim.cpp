@@ -7,10 +7,16 @@
 //   CORVESSA_SHIM_ACTION  "swap": right after the first open of the target succeeds, rename
 //                         CORVESSA_SHIM_SOURCE over it;
 //                         "truncate": right after the first fstat of a descriptor opened on
-//                         the target, cut the file to 40 bytes.
+//                         the target, cut the file to 40 bytes;
+//                         "swap-on-check": right after the first look at the target's type (a
+//                         statx() of it, as QFileInfo looks, an fstatat() of it, the listing of
+//                         its directory, or an open with O_PATH, which opens nothing for
+//                         reading), rename CORVESSA_SHIM_SOURCE over it.
 // Each action happens once per target. corvessa_fileshim_opened() gives the paths opened since
-// corvessa_fileshim_forget().
+// corvessa_fileshim_forget() (an O_PATH open is none), corvessa_fileshim_fifo_opens() how many
+// opens of a FIFO for reading there were.
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,6 +33,7 @@ char armedFor[4096];
 constexpr int maxNoted = 4096;
 char noted[maxNoted][256];
 int notedCount = 0;
+int fifoOpens = 0;
 bool done = false;
 int watchedFd = -1;
 
@@ -48,8 +55,45 @@ const char *target()
     return path;
 }
 
-void opened(const char *path, int fd)
+template <typename F> F real(const char *name)
 {
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+void swapOnCheck(const char *path)
+{
+    const char *watched = target();
+    if (done || !*watched || std::strcmp(path, watched) != 0
+        || std::strcmp(env("CORVESSA_SHIM_ACTION"), "swap-on-check") != 0)
+        return;
+    done = true;
+    std::rename(env("CORVESSA_SHIM_SOURCE"), watched);
+}
+
+void opened(const char *path, int fd, int flags)
+{
+    // A file opened again through a descriptor of /proc/self/fd is noted by its own path.
+    char resolved[4096];
+    if (std::strncmp(path, "/proc/self/fd/", 14) == 0) {
+        const ssize_t length = ::readlink(path, resolved, sizeof resolved - 1);
+        if (length > 0) {
+            resolved[length] = 0;
+            path = resolved;
+        }
+    }
+#ifdef O_PATH
+    if (flags & O_PATH) {
+        if (fd >= 0)
+            swapOnCheck(path);
+        return;
+    }
+#endif
+    if (fd >= 0) {
+        struct stat status;
+        static const auto realFstat = real<int (*)(int, struct stat *)>("fstat");
+        if (realFstat(fd, &status) == 0 && S_ISFIFO(status.st_mode))
+            ++fifoOpens;
+    }
     if (fd >= 0 && notedCount < maxNoted)
         std::snprintf(noted[notedCount++], sizeof noted[0], "%s", path);
     const char *watched = target();
@@ -73,11 +117,6 @@ void statted(int fd)
     }
 }
 
-template <typename F> F real(const char *name)
-{
-    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
-
 mode_t modeOf(int flags, va_list args)
 {
     return (flags & (O_CREAT | O_TMPFILE)) ? mode_t(va_arg(args, int)) : 0;
@@ -92,6 +131,12 @@ __attribute__((visibility("default"))) int corvessa_fileshim_active = 1;
 __attribute__((visibility("default"))) void corvessa_fileshim_forget()
 {
     notedCount = 0;
+    fifoOpens = 0;
+}
+
+__attribute__((visibility("default"))) int corvessa_fileshim_fifo_opens()
+{
+    return fifoOpens;
 }
 
 // The index-th path opened since the last forget, or null.
@@ -108,7 +153,7 @@ __attribute__((visibility("default"))) int open(const char *path, int flags, ...
     va_end(args);
     static const auto next = real<int (*)(const char *, int, ...)>("open");
     const int fd = next(path, flags, mode);
-    opened(path, fd);
+    opened(path, fd, flags);
     return fd;
 }
 
@@ -120,7 +165,7 @@ __attribute__((visibility("default"))) int open64(const char *path, int flags, .
     va_end(args);
     static const auto next = real<int (*)(const char *, int, ...)>("open64");
     const int fd = next(path, flags, mode);
-    opened(path, fd);
+    opened(path, fd, flags);
     return fd;
 }
 
@@ -131,7 +176,7 @@ int openedAt(
 {
     const int fd = next(dirfd, path, flags, mode);
     if (path[0] == '/' || dirfd == AT_FDCWD) {
-        opened(path, fd);
+        opened(path, fd, flags);
         return fd;
     }
     char link[64];
@@ -142,7 +187,7 @@ int openedAt(
         directory[length] = 0;
         char full[8192];
         std::snprintf(full, sizeof full, "%s/%s", directory, path);
-        opened(full, fd);
+        opened(full, fd, flags);
     }
     return fd;
 }
@@ -165,6 +210,75 @@ __attribute__((visibility("default"))) int openat64(int dirfd, const char *path,
     va_end(args);
     static const auto next = real<int (*)(int, const char *, int, ...)>("openat64");
     return openedAt(next, dirfd, path, flags, mode);
+}
+
+// The path an fstatat() looks at, as openedAt() writes it.
+void stattedAt(int dirfd, const char *path)
+{
+    if (path[0] == '/' || dirfd == AT_FDCWD) {
+        swapOnCheck(path);
+        return;
+    }
+    char link[64];
+    char directory[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", dirfd);
+    const ssize_t length = ::readlink(link, directory, sizeof directory - 1);
+    if (length > 0) {
+        directory[length] = 0;
+        char full[8192];
+        std::snprintf(full, sizeof full, "%s/%s", directory, path);
+        swapOnCheck(full);
+    }
+}
+
+__attribute__((visibility("default"))) int fstatat(
+    int dirfd, const char *path, struct stat *status, int flags)
+{
+    static const auto next = real<int (*)(int, const char *, struct stat *, int)>("fstatat");
+    const int result = next(dirfd, path, status, flags);
+    if (result == 0)
+        stattedAt(dirfd, path);
+    return result;
+}
+
+__attribute__((visibility("default"))) int fstatat64(
+    int dirfd, const char *path, struct stat64 *status, int flags)
+{
+    static const auto next = real<int (*)(int, const char *, struct stat64 *, int)>("fstatat64");
+    const int result = next(dirfd, path, status, flags);
+    if (result == 0)
+        stattedAt(dirfd, path);
+    return result;
+}
+
+__attribute__((visibility("default"))) int statx(
+    int dirfd, const char *path, int flags, unsigned int mask, struct statx *status)
+{
+    static const auto next
+        = real<int (*)(int, const char *, int, unsigned int, struct statx *)>("statx");
+    const int result = next(dirfd, path, flags, mask, status);
+    if (result == 0 && *path)
+        stattedAt(dirfd, path);
+    return result;
+}
+
+// A listing ends: each name it gave was looked at.
+__attribute__((visibility("default"))) int closedir(DIR *dir)
+{
+    char link[64];
+    char directory[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", ::dirfd(dir));
+    const ssize_t length = ::readlink(link, directory, sizeof directory - 1);
+    const char *watched = target();
+    if (length > 0 && *watched) {
+        directory[length] = 0;
+        const char *slash = std::strrchr(watched, '/');
+        if (slash && size_t(slash - watched) == size_t(length)
+            && std::strncmp(watched, directory, size_t(length)) == 0)
+            swapOnCheck(watched);
+    }
+    static const auto next = real<int (*)(DIR *)>("closedir");
+    return next(dir);
 }
 
 __attribute__((visibility("default"))) int fstat(int fd, struct stat *status)
