@@ -259,9 +259,10 @@ private Q_SLOTS:
         // of entries into one long message, which is walked once all the same, and damage that
         // a single entry among them reaches is still found.
         const auto sharing = [](bool ended, const QByteArray &last) {
+            // As long as a message may be: 255 records and its End.
             QByteArray shared;
-            for (int i = 0; i < 2000; ++i)
-                shared += record(6, "source");
+            for (int i = 0; i < corvessa::maxMessageRecords - 1; ++i)
+                shared += record(6, QByteArray(64, 's'));
             if (ended)
                 shared += char(1);
             QByteArray table;
@@ -278,6 +279,19 @@ private Q_SLOTS:
             << sharing(true, record(6, "x")) << "damaged message at offset";
         QTest::newRow("after thousands that share one, an entry of a sound message")
             << sharing(true, record(6, "x") + char(1)) << "";
+        // Qt walks a message's records on every lookup of its hash: a message is held to
+        // maxMessageRecords, its End included.
+        const auto records = [&](int count) {
+            return withMessages(QByteArray(char(5) + u32(0)).repeated(count - 1) + char(1));
+        };
+        QTest::newRow("a message of 256 records") << records(corvessa::maxMessageRecords) << "";
+        QTest::newRow("a message of 257 records")
+            << records(corvessa::maxMessageRecords + 1) << "a message of more than 256 records";
+        // The records a walk counts where it meets those an earlier walk marked.
+        const QByteArray long300 = QByteArray(char(5) + u32(0)).repeated(299) + char(1);
+        QTest::newRow("an entry into the middle of a long message, then one at its start")
+            << file({ block(0x42, hashes({ { 3, 1000 }, { 5, 0 } })), block(0x69, long300) })
+            << "a message of more than 256 records at offset 0";
         QTest::newRow("negative translation length loops")
             << withMessages(char(3) + u32(0xFFFFFFFB) + char(1)) << "damaged message";
         QTest::newRow("odd translation length")

@@ -144,47 +144,69 @@ bool walkQuickly(const Block &hashes, const Block &messages, const std::vector<b
         return true;
     };
     bool bad = false;
-    const auto step = [&](quint64 &pos, bool &active) {
+    bool over = false;
+    const auto step = [&](quint64 &pos, bool &active, int &records) {
         if (!active)
             return;
         const quint64 start = pos;
         const Step step = readRecord(m, size, pos);
         walked += pos - start;
         bad = bad || step == Step::Bad || (step == Step::Next && pos >= size);
-        if (step == Step::End)
+        over = over || ++records > maxMessageRecords;
+        if (step == Step::End) {
             active = take(pos);
+            records = 0;
+        }
     };
     quint64 p0 = 0, p1 = 0, p2 = 0, p3 = 0;
+    int r0 = 0, r1 = 0, r2 = 0, r3 = 0;
     bool a0 = take(p0), a1 = take(p1), a2 = take(p2), a3 = take(p3);
-    bool over = false;
     while ((a0 || a1 || a2 || a3) && !over && !bad) {
-        step(p0, a0);
-        step(p1, a1);
-        step(p2, a2);
-        step(p3, a3);
-        over = walked > budget;
+        step(p0, a0, r0);
+        step(p1, a1, r1);
+        step(p2, a2, r2);
+        step(p3, a3, r3);
+        over = over || walked > budget;
     }
     return !bad && !over;
 }
 
-// Walks each reachable entry's message one by one, marking the record starts it passes; a walk
-// stops at a mark, known to lead to an End record since a walk that fails fails the file. So
-// the work stays linear in the block's size, however many entries share a message.
+// Walks each reachable entry's message one by one, marking each record start it passes with
+// the number of records from there to the End record; a walk stops at a mark, known to lead to
+// an End record since a walk that fails fails the file, and adds what the mark says. So the
+// work stays linear in the block's size, however many entries share a message, and every
+// message a lookup can walk is held to maxMessageRecords.
 Q_NEVER_INLINE QString walkMarking(
     const Block &hashes, const Block &messages, const std::vector<bool> &reachable)
 {
-    std::vector<bool> good(messages.size, false);
+    std::vector<quint16> toEnd(messages.size, 0);
+    std::vector<quint64> path;
     for (quint32 i = 0; i < hashes.size / 8; ++i) {
         if (!reachable[i])
             continue;
         const quint32 offset = u32(hashes.data + 8 * quint64(i) + 4);
-        for (quint64 pos = offset; !good[pos];) {
-            good[pos] = true;
+        path.clear();
+        int records = 0;
+        for (quint64 pos = offset;;) {
+            if (toEnd[pos] != 0) {
+                records = toEnd[pos];
+                break;
+            }
+            path.push_back(pos);
+            if (path.size() > size_t(maxMessageRecords))
+                break;
             const Step step = readRecord(messages.data, messages.size, pos);
             if (step == Step::End)
                 break;
             if (step == Step::Bad || pos >= messages.size)
                 return QStringLiteral("damaged message at offset %1").arg(offset);
+        }
+        for (size_t p = path.size(); p-- > 0;)
+            toEnd[path[p]] = quint16(qMin(++records, maxMessageRecords + 1));
+        if (records > maxMessageRecords) {
+            return QStringLiteral("a message of more than %1 records at offset %2")
+                .arg(maxMessageRecords)
+                .arg(offset);
         }
     }
     return QString();

@@ -36,6 +36,12 @@ constexpr int maxHashRun = 128;
 // resolving a name costs time that grows with its square.
 constexpr int maxDependencyNameLength = 1024;
 
+// The most records one message may hold, its End included, that a lookup walks through: a
+// translation for each plural form, its source, context and comment, and obsolete ones.
+// lrelease writes at most a dozen; 3 million records in one message make every lookup of its
+// hash take a tenth of a second.
+constexpr int maxMessageRecords = 256;
+
 // Where a sound file keeps what QTranslator's lookups depend on: the last block of each kind.
 struct Layout
 {
