@@ -91,6 +91,49 @@ private Q_SLOTS:
         }
     }
 
+    // Once a call has made all its translators, the files after are refused unread: a file
+    // that would be refused for its bytes, read, is refused for the cap instead.
+    void filesPastTheCapAreNotRead()
+    {
+        QTemporaryDir dir;
+        // Written first, so the oldest, and last in name order: the scan's last file. It is no
+        // catalogue at all.
+        QStringList entries { QStringLiteral("z_ru.qm=empty") };
+        for (int i = 0; i < corvessa::maxLoadTranslators; ++i)
+            entries << QStringLiteral("f%1_ru.qm=qm:plural_ru").arg(i, 4, 10, QLatin1Char('0'));
+        QCOMPARE(fixturefiles::write(dir.path(), entries), QString());
+        const corvessa::LoadPlan plan = corvessa::planLoad(dir.path(), QStringLiteral("ru"));
+        QCOMPARE(plan.files.last().fileName, QStringLiteral("z_ru.qm"));
+        QCOMPARE(plan.files.last().reason,
+            QStringLiteral("passes the %1 translators that one load makes")
+                .arg(corvessa::maxLoadTranslators));
+        QCOMPARE(plan.catalogues.size(), corvessa::maxLoadTranslators);
+    }
+
+    // A directory that lists more catalogues of the language than any real one is refused
+    // whole, and none of them is read.
+    void aCrowdedDirectoryIsRefusedWhole()
+    {
+        QTemporaryDir dir;
+        for (int i = 0; i <= corvessa::maxListedCatalogues; ++i) {
+            QFile file(dir.filePath(QStringLiteral("f%1_ru.qm").arg(i)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("other_en.qm")), minimal()));
+        const corvessa::LoadPlan plan = corvessa::planLoad(dir.path(), QStringLiteral("ru"));
+        QCOMPARE(plan.files.size(), corvessa::maxListedCatalogues + 1);
+        for (const corvessa::PlannedFile &file : plan.files) {
+            QCOMPARE(file.reason,
+                QStringLiteral("its directory lists more than %1 catalogues of the language")
+                    .arg(corvessa::maxListedCatalogues));
+        }
+        QCOMPARE(plan.catalogues.size(), 0);
+        // Only the language's catalogues count: another language of the directory loads.
+        const corvessa::LoadPlan fewer = corvessa::planLoad(dir.path(), QStringLiteral("en"));
+        QCOMPARE(fewer.files.size(), 1);
+        QCOMPARE(fewer.files.first().reason, QString());
+    }
+
     void hashEntriesOfOneHash_data()
     {
         QTest::addColumn<int>("run");

@@ -158,6 +158,9 @@ public:
         return QString();
     }
 
+    // Whether the call has made every translator it may.
+    bool full() const { return m_translators >= maxLoadTranslators; }
+
 private:
     bool planned(int file) const
     {
@@ -209,12 +212,29 @@ LoadPlan planLoad(
     // Room for every name at once: an append after a file was read cannot run out of memory.
     plan.files.reserve(names.size());
     plan.catalogues.reserve(names.size());
+    // A directory of more catalogues of the language than any real one is refused whole, read
+    // not at all: which of them to take would need each one's look, and the scan takes the
+    // newest first.
+    const auto wanted = std::count_if(names.begin(), names.end(),
+        [&](const QString &name) { return containsIgnoringCase(name, suffix); });
+    const QString crowded = wanted > maxListedCatalogues
+        ? QStringLiteral("its directory lists more than %1 catalogues of the language")
+              .arg(maxListedCatalogues)
+        : QString();
     for (const QString &name : names) {
         PlannedFile file;
         file.fileName = name;
         if (!containsIgnoringCase(name, suffix)) {
             file.verdict = PlannedFile::Skip;
             file.reason = notContaining(suffix);
+            plan.files.append(std::move(file));
+            continue;
+        }
+        // Nothing more can be admitted once the call has made all its translators: the rest
+        // are not read.
+        if (!crowded.isEmpty() || budget.full()) {
+            file.reason = crowded.isEmpty() ? passesTranslators() : crowded;
+            file.verdict = PlannedFile::Refuse;
             plan.files.append(std::move(file));
             continue;
         }

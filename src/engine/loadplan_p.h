@@ -18,6 +18,11 @@ namespace corvessa {
 // one, makes 345.
 constexpr int maxLoadTranslators = 1024;
 
+// The most catalogues of one language a directory may list for one call; one that lists more
+// is refused whole. Qt's own translations directory lists 345 files in all; a host's a few
+// dozen.
+constexpr int maxListedCatalogues = 65536;
+
 // What the translators of the library's loads hold and cost in a process, while they live: they
 // stay installed until it ends (loadLanguage()), so both grow over calls, and a load that would
 // pass a bound is refused, with the reason, while the host goes on.
