@@ -352,6 +352,24 @@ private Q_SLOTS:
         QCOMPARE(ledger.lookupWork, before.lookupWork);
     }
 
+    // The files of one call count together against what the process holds: with room for one
+    // and a half, the first is taken and the second refused.
+    void filesOfOneCallCountTogether()
+    {
+        QTemporaryDir dir;
+        const QByteArray bytes = hashRun(3);
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("a_ru.qm")), bytes));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("b_ru.qm")), bytes + block(0x01, "x")));
+        const corvessa::ProcessLedger ledger { corvessa::maxHeldBytes - bytes.size() * 3 / 2, 0 };
+        const Verdicts verdicts
+            = verdictsOf(corvessa::planLoad(dir.path(), QStringLiteral("ru"), false, &ledger));
+        QCOMPARE(verdicts.installed, 1);
+        QCOMPARE(verdicts.reasons,
+            QStringList(QStringLiteral(
+                "passes the %1 MiB that the library's translators hold in one process")
+                            .arg(corvessa::maxHeldBytes >> 20)));
+    }
+
     // A translator charges the process's ledger while it lives, and takes its charge back when
     // it goes.
     void translatorsChargeWhileTheyLive()

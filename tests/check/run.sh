@@ -40,6 +40,8 @@ mkdir "$scratch/odd/folder_ru.qm"
 cp "$fixtures/app_ru.qm" "$scratch/odd/$(printf 'title\033]0;pwned\007_ru.qm')"
 cp "$fixtures/app_ru.qm" "$scratch/odd/$(printf 'two\nloads    forged_ru.qm')"
 cp "$fixtures/app_ru.qm" "$scratch/odd/$(printf 'latin\351_ru.qm')"
+# A backslash, doubled so that it cannot be read as an escape.
+cp "$fixtures/app_ru.qm" "$scratch/odd/back\\slash_ru.qm"
 # A right-to-left override and a line separator, which would reorder or break the line shown.
 cp "$fixtures/app_ru.qm" "$scratch/odd/$(printf 'bidi\342\200\256gnp.exe\342\200\250x_ru.qm')"
 touch -h -d '2026-01-01 00:00:00' "$scratch"/odd/*
@@ -68,5 +70,22 @@ expect 2 no-path.txt --lang ru
 expect 2 unknown-key.txt --lang de sound
 expect 2 unknown-option.txt --strict sound
 expect 0 version.txt --version
+
+# As a user who is not root, a directory it may not read is no success (root reads every one).
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+    mkdir -p "$scratch/locked"
+    cp "$fixtures/app_ru.qm" "$scratch/locked/"
+    chmod 0700 "$scratch/locked"
+    status=0
+    setpriv --reuid=nobody --regid=nogroup --clear-groups "$program" "$scratch/locked" \
+        >"$scratch/out" 2>&1 || status=$?
+    if [ "$status" -ne 1 ] || ! grep -q "locked" "$scratch/out"; then
+        echo "FAIL: $name locked, as nobody: exit status $status, expected 1"
+        cat "$scratch/out"
+        failures=$((failures + 1))
+    else
+        echo "ok: $name locked, as nobody"
+    fi
+fi
 
 [ "$failures" -eq 0 ]
