@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: BSD-3-Clause
 #
 # corvessa_add_translations(<target> <file.ts>... [QT_CATALOGUES <name>...] [FALL_THROUGH]
-#                           [QUIET] [LRELEASE_OPTIONS <option>...])
+#                           [QUIET] [PSEUDO_LOCALES] [LRELEASE_OPTIONS <option>...])
 #
 # Compiles the .ts files with lrelease at build time and builds the .qm files into <target> as
 # resources under ":/qm", where QCorvessa finds them: uncompressed, so QTranslator reads them in
@@ -36,6 +36,12 @@
 # whole qt_xx.qm where Qt has no qtbase_xx.qm. English, and a language Qt has nothing of, read
 # Qt's source texts. A host's .ts of dependencies alone (Qt's meta catalogue qt_fr.ts) is
 # resolved against the call's files and Qt's directory.
+#
+# PSEUDO_LOCALES adds two languages made from the source texts, for development and CI builds:
+# qps-ploc, every Latin letter accented, the text about 40 % longer and bracketed, so that a text
+# never marked for translation stays plain and a label too short shows its cut end; and
+# qps-plocm, every text inside a right-to-left override, the layout mirrored. Placeholders,
+# mnemonics, tags, entities, line breaks and the spaces around a text stay as they are.
 #
 # One warning sums up what the host gets beyond the five languages, a line each; QUIET leaves it
 # out. corvessa-tscomplete, which both this helper and the qmake feature run, decides every name;
@@ -204,7 +210,8 @@ function(_corvessa_tscomplete target_var file_var)
 endfunction()
 
 function(corvessa_add_translations target)
-    cmake_parse_arguments(ARG "FALL_THROUGH;QUIET" "" "QT_CATALOGUES;LRELEASE_OPTIONS" ${ARGN})
+    cmake_parse_arguments(ARG "FALL_THROUGH;QUIET;PSEUDO_LOCALES" "" "QT_CATALOGUES;LRELEASE_OPTIONS"
+        ${ARGN})
     _corvessa_check_arguments(corvessa_add_translations ${target} ${ARG_UNPARSED_ARGUMENTS})
     _corvessa_linguist_tools()
     _corvessa_tscomplete(tool tool_file)
@@ -261,6 +268,9 @@ function(corvessa_add_translations target)
     set(options)
     if(ARG_FALL_THROUGH)
         list(APPEND options --fall-through)
+    endif()
+    if(ARG_PSEUDO_LOCALES)
+        list(APPEND options --pseudo-locales)
     endif()
     foreach(option IN LISTS ARG_LRELEASE_OPTIONS)
         list(APPEND options --lrelease-option "${option}")

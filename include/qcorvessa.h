@@ -436,6 +436,17 @@ inline bool isDigits(const QString &text, int size)
     return true;
 }
 
+// The name of a pseudo-locale's key (qps-ploc, qps-plocm, which the translations helper adds
+// with PSEUDO_LOCALES), or an empty string for any other key.
+inline QString pseudoName(const QString &key)
+{
+    if (key.compare(QLatin1String("qps-ploc"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("English (pseudo, accented)");
+    if (key.compare(QLatin1String("qps-plocm"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Pseudo right-to-left");
+    return QString();
+}
+
 // Whether a key names a territory: the five do (their locales'), a tag when it has one.
 inline bool hasTerritory(const QString &key)
 {
@@ -654,7 +665,8 @@ inline QString languageName(const QLocale &locale)
  * in any letter case: a language, then a four-letter script, then a territory, each joined by
  * "-" (or "_"); other parts, such as a modifier, are left out. So "sr-latn" is Serbian in the
  * Latin script and "de-de" German of Germany. QLocale's own parser takes a script only in
- * title case, which is why the parts are read here.
+ * title case, which is why the parts are read here. The pseudo-locales "qps-ploc" and
+ * "qps-plocm" (PSEUDO_LOCALES of the translations helper) have English's, en_US.
  *
  * Header-only, so it adds nothing to the library's exports.
  *
@@ -667,6 +679,9 @@ inline QLocale corvessaLocale(const QString &key)
     QLocale locale;
     if (CorvessaDetail::fiveLocale(key, &locale))
         return locale;
+    // The pseudo-locales show English's numbers and dates, readable to the developer.
+    if (!CorvessaDetail::pseudoName(key).isEmpty())
+        return QLocale(QLocale::English, QLocale::UnitedStates);
     const QStringList parts
         = key.toLower().replace(QLatin1Char('_'), QLatin1Char('-')).split(QLatin1Char('-'));
     const QString language = parts.at(0);
@@ -724,9 +739,9 @@ inline QMap<QString, QString> corvessaLanguageMenu()
     const QStringList keys = CorvessaDetail::menuKeys();
     QStringList names;
     for (const QString &key : qAsConst(keys)) {
-        QString name;
+        QString name = CorvessaDetail::pseudoName(key);
         QLocale five;
-        if (CorvessaDetail::fiveLocale(key, &five))
+        if (name.isEmpty() && CorvessaDetail::fiveLocale(key, &five))
             name = lan->getLanByLanShortForm(key);
         if (name.isEmpty() || name.startsWith(QLatin1String("STR_"))) {
             const QLocale locale = corvessaLocale(key);
@@ -821,13 +836,16 @@ inline QList<CorvessaLanguage> corvessaLanguages()
         QStringList territories;
         for (const CorvessaLanguage &other : qAsConst(languages)) {
             const QString territory = CorvessaDetail::nativeTerritoryName(other.locale);
-            if (other.locale.language() == language.locale.language()
+            if (CorvessaDetail::pseudoName(other.key).isEmpty()
+                && other.locale.language() == language.locale.language()
                 && other.locale.script() == language.locale.script()
                 && !territories.contains(territory))
                 territories.append(territory);
         }
         QLocale five;
-        if (language.locale.language() == QLocale::C) {
+        if (!CorvessaDetail::pseudoName(language.key).isEmpty()) {
+            language.name = CorvessaDetail::pseudoName(language.key);
+        } else if (language.locale.language() == QLocale::C) {
             language.name = language.key;
         } else if (territories.size() > 1) {
             QString base = CorvessaDetail::languageName(language.locale);
@@ -930,7 +948,8 @@ inline bool corvessaSetLanguage(const QString &key)
  * pt-BR gives "pt", pt-PT "pt-pt" when shipped (else "pt"), de-AT "de-de", fr-CA "fr-fr"
  * before "fr-be", zh-HK "zh-hk" when shipped (else "tw"), and ja-JP followed by fr-CA gives a
  * French key when no Japanese is shipped. The key returned is written as in keys. Meant for
- * the start-up language of a host that has no saved choice:
+ * the start-up language of a host that has no saved choice; it never picks a pseudo-locale
+ * ("qps-ploc", "qps-plocm"):
  *
  * @code
  * QString key = corvessaPreferredLanguage(corvessaLanguageMenu().values());
@@ -955,8 +974,10 @@ inline QString corvessaPreferredLanguage(
     for (const QString &key : keys) {
         QLocale locale;
         five.append(CorvessaDetail::fiveLocale(key, &locale));
-        triples.append(CorvessaDetail::tripleOf(
-            corvessaLocale(key), five.last() || CorvessaDetail::namesTerritory(key)));
+        // A pseudo-locale is never the user's: it matches no language.
+        triples.append(CorvessaDetail::pseudoName(key).isEmpty() ? CorvessaDetail::tripleOf(
+                           corvessaLocale(key), five.last() || CorvessaDetail::namesTerritory(key))
+                                                                 : CorvessaDetail::Triple());
         chains.append(CorvessaDetail::chainOf(triples.last()));
     }
     const int count = int(keys.size());

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Catalogues of messages by id (qtTrId(), QML's qsTrId()), compiled with LRELEASE_OPTIONS
 // -idbased: each language answers its ids, its gaps read as the source texts, not as the
-// language chosen before, and English, which has no file, reads as the source texts.
+// language chosen before, English, which has no file, reads as the source texts, and the
+// pseudo-locales answer by id too.
 
 #include "testsupport.h"
 
@@ -26,6 +27,12 @@ private Q_SLOTS:
         QTest::newRow("en") << "en"
                             << "Good morning"
                             << "Good night";
+        // The pseudo-locales of an id-based set (PSEUDO_LOCALES), by id as well.
+        QTest::newRow("qps-ploc") << "qps-ploc"
+                                  << "[Ĝôôđ ɱôŕñîñĝ one two]"
+                                  << "[Ĝôôđ ñîĝĥţ one]";
+        QTest::newRow("qps-plocm") << "qps-plocm" << QStringLiteral("\u202EGood morning\u202C")
+                                   << QStringLiteral("\u202EGood night\u202C");
     }
 
     void idsAfterEachSwitch()

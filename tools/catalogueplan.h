@@ -64,8 +64,9 @@ struct PlannedCatalogue
     QString resource; // the resource name without ".qm"
     LocaleName locale; // the locale of its texts
     // Indexes into Plan::files, in the order they answer: the host's own files, then its copies
-    // of Qt's catalogues. Empty for a stand-in of the source texts.
+    // of Qt's catalogues. Empty for a stand-in of the source texts, and for a pseudo-locale.
     QList<int> sources;
+    bool pseudo = false; // a pseudo-locale of the source texts (qps-ploc, qps-plocm)
 };
 
 // Every file of one call is one application's set: each language answers every message of the

@@ -5,7 +5,8 @@
 //
 //   corvessa-tscomplete --plan [QT OPTIONS] FILE.ts...
 //   corvessa-tscomplete --lrelease LRELEASE --out DIR --qrc FILE.qrc [QT OPTIONS]
-//                       [--fall-through] [--quiet] [--lrelease-option OPTION]... FILE.ts...
+//                       [--fall-through] [--quiet] [--pseudo-locales]
+//                       [--lrelease-option OPTION]... FILE.ts...
 //   QT OPTIONS: [--qt-translations DIR] [--lconvert LCONVERT] [--qt-catalogue NAME]...
 //
 // Every file of a call is one application's set, whatever its base names (see catalogueplan.h
@@ -33,6 +34,7 @@
 // of the host's files.
 
 #include "catalogueplan.h"
+#include "pseudolocale.h"
 #include "tsfile.h"
 
 #include <qmblocks_p.h>
@@ -56,6 +58,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -195,8 +198,8 @@ void printUsage()
     std::fprintf(stderr,
         "usage: corvessa-tscomplete --plan [QT OPTIONS] FILE.ts...\n"
         "       corvessa-tscomplete --lrelease LRELEASE --out DIR --qrc FILE.qrc [QT OPTIONS]\n"
-        "                           [--fall-through] [--quiet] [--lrelease-option OPTION]... "
-        "FILE.ts...\n"
+        "                           [--fall-through] [--quiet] [--pseudo-locales]\n"
+        "                           [--lrelease-option OPTION]... FILE.ts...\n"
         "QT OPTIONS: [--qt-translations DIR] [--lconvert LCONVERT] [--qt-catalogue NAME]...\n");
 }
 
@@ -205,6 +208,7 @@ struct Options
     bool plan = false;
     bool fallThrough = false;
     bool quiet = false;
+    bool pseudoLocales = false;
     QString lrelease;
     QString lconvert;
     QString out;
@@ -232,6 +236,8 @@ Options parseOptions(const QStringList &args)
             options.fallThrough = true;
         else if (arg == QLatin1String("--quiet"))
             options.quiet = true;
+        else if (arg == QLatin1String("--pseudo-locales"))
+            options.pseudoLocales = true;
         else if (arg == QLatin1String("--lrelease"))
             options.lrelease = value();
         else if (arg == QLatin1String("--lconvert"))
@@ -324,7 +330,17 @@ QList<const Message *> unionOf(const QList<const Catalogue *> &catalogues)
 
 // Writes a catalogue of the source texts of the messages: English, so that every plural form
 // reads as the source text whatever rules the catalogue asking it has.
-void writeSourceTexts(const QList<const Message *> &messages, const QString &ts)
+// The forms a catalogue the tool writes gives a message: its source text, or a pseudo-locale's.
+using Forms = std::function<QStringList(const Message &)>;
+
+QStringList sourceForms(const Message &message)
+{
+    return message.numerus ? QStringList { message.source, message.source }
+                           : QStringList { message.source };
+}
+
+void writeSourceTexts(
+    const QList<const Message *> &messages, const QString &ts, const Forms &forms = sourceForms)
 {
     QFile file(ts);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -347,9 +363,7 @@ void writeSourceTexts(const QList<const Message *> &messages, const QString &ts)
             context = message->context;
             open = true;
         }
-        writeMessage(xml, *message, QString(),
-            message->numerus ? QStringList { message->source, message->source }
-                             : QStringList { message->source });
+        writeMessage(xml, *message, QString(), forms(*message));
     }
     xml.writeEndDocument();
     if (!file.flush())
@@ -389,6 +403,19 @@ void planJob(Job &job)
     job.plan = plan::planSources(inputs, job.options.qtCatalogues);
     if (!job.plan.error.isEmpty())
         fail(job.plan.error);
+    // The pseudo-locales: two more languages of the set's source texts, in English's formats.
+    if (job.options.pseudoLocales && !job.plan.catalogues.isEmpty()) {
+        for (const char *key : { corvessa::pseudo::accentedKey, corvessa::pseudo::mirroredKey }) {
+            plan::PlannedCatalogue catalogue;
+            catalogue.key = QLatin1String(key);
+            catalogue.resource = job.plan.base.isEmpty()
+                ? catalogue.key
+                : plan::resourceBase(job.plan.base) + QLatin1Char('_') + catalogue.key;
+            catalogue.locale = plan::parseLocale(QStringLiteral("en"));
+            catalogue.pseudo = true;
+            job.plan.catalogues.append(catalogue);
+        }
+    }
     for (const plan::SourceFile &file : job.plan.files)
         job.inputOf.append(job.options.sources.indexOf(file.path));
 }
@@ -443,7 +470,7 @@ void chooseQtCatalogues(Job &job)
         QStringList lacks;
         for (int i = 0; i < job.plan.catalogues.size(); ++i) {
             const plan::PlannedCatalogue &catalogue = job.plan.catalogues.at(i);
-            if (plan::isEnglish(catalogue.locale))
+            if (plan::isEnglish(catalogue.locale) || catalogue.pseudo)
                 continue;
             QString file;
             const QString closest = plan::closestLocale(catalogue.locale, available);
@@ -517,6 +544,8 @@ void summarise(Job &job)
     QStringList outside;
     QStringList standIns;
     for (const plan::PlannedCatalogue &catalogue : job.plan.catalogues) {
+        if (catalogue.pseudo)
+            continue;
         if (catalogue.sources.isEmpty())
             standIns.append(catalogue.key);
         else if (plan::suffixOfKey(catalogue.key).isEmpty())
@@ -556,7 +585,9 @@ void printPlan(const Job &job)
         };
         for (int source : catalogue.sources)
             line(job.plan.files.at(source).fileName);
-        if (catalogue.sources.isEmpty())
+        if (catalogue.pseudo)
+            line(QStringLiteral("(pseudo-locale)"));
+        else if (catalogue.sources.isEmpty())
             line(QStringLiteral("(source texts)"));
         for (const QString &file : job.qtFiles.value(i))
             line(QFileInfo(file).fileName());
@@ -645,7 +676,7 @@ void makeDirectories(const Job &job, Build &build)
     build.complete = options.out + QStringLiteral("/complete");
     for (const QString &dir : { build.staging, options.out + QStringLiteral("/qm"), build.complete,
              build.shared + QStringLiteral("/plain"), build.shared + QStringLiteral("/source"),
-             build.shared + QStringLiteral("/qt") }) {
+             build.shared + QStringLiteral("/qt"), build.shared + QStringLiteral("/pseudo") }) {
         if (!QDir().mkpath(dir))
             fail(QStringLiteral("cannot make %1").arg(dir));
     }
@@ -693,6 +724,58 @@ bool addStandIn(const QList<const Catalogue *> &catalogues, const QString &ts, c
             build.shared + QLatin1Char('/') + name + QStringLiteral(".qm") });
     build.beside.append(name + QStringLiteral(".qm"));
     return true;
+}
+
+// Qt's own line that decides the layout's direction, which a pseudo-locale answers itself.
+Message layoutDirection()
+{
+    Message message;
+    message.context = QStringLiteral("QGuiApplication");
+    message.source = QStringLiteral("QT_LAYOUT_DIRECTION");
+    message.comment = QStringLiteral(
+        "Translate this string to the string 'LTR' in left-to-right languages or to 'RTL' in "
+        "right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.");
+    return message;
+}
+
+// The catalogues of the pseudo-locales, of every message of the set: accented and longer, or
+// inside a right-to-left override, each length variant on its own; the mirrored one lays the
+// application out right to left.
+void addPseudoLocales(const Job &job, Build &build)
+{
+    QList<const Catalogue *> members;
+    for (int input : job.inputOf)
+        members.append(&job.read.at(input));
+    const Message direction = layoutDirection();
+    for (const plan::PlannedCatalogue &catalogue : job.plan.catalogues) {
+        if (!catalogue.pseudo)
+            continue;
+        const bool mirror = catalogue.key == QLatin1String(corvessa::pseudo::mirroredKey);
+        QList<const Message *> messages = unionOf(members);
+        const bool hasDirection = std::any_of(messages.begin(), messages.end(),
+            [&](const Message *m) { return key(*m) == key(direction); });
+        if (!hasDirection)
+            messages.append(&direction);
+        const auto forms = [&](const Message &message) {
+            if (key(message) == key(direction))
+                return QStringList { mirror ? QStringLiteral("RTL") : QStringLiteral("LTR") };
+            QStringList variants = message.source.split(QChar(variantSeparator));
+            for (QString &variant : variants)
+                variant = mirror ? corvessa::pseudo::mirrored(variant)
+                                 : corvessa::pseudo::accented(variant);
+            const QString text = variants.join(QChar(variantSeparator));
+            return message.numerus ? QStringList { text, text } : QStringList { text };
+        };
+        const QString ts
+            = build.complete + QLatin1Char('/') + catalogue.key + QStringLiteral(".ts");
+        writeSourceTexts(messages, ts, forms);
+        build.runs.append(QStringList { job.options.lrelease, QStringLiteral("-silent") }
+            + job.options.lreleaseOptions
+            + QStringList { ts, QStringLiteral("-qm"),
+                build.shared + QStringLiteral("/pseudo/") + catalogue.key
+                    + QStringLiteral(".qm") });
+        build.beside.append(QStringLiteral("pseudo/") + catalogue.key + QStringLiteral(".qm"));
+    }
 }
 
 // Qt's files that any language takes, copied beside ":/qm" once each, and one catalogue of
@@ -778,7 +861,9 @@ void writeLanguageCatalogues(const Job &job, Build &build)
         for (const QString &file : job.qtFiles.value(i))
             add(QStringLiteral("qt/") + QFileInfo(file).completeBaseName());
         const bool fallThrough = job.options.fallThrough;
-        if (build.hostTexts && (!fallThrough || catalogue.sources.isEmpty()))
+        if (catalogue.pseudo)
+            add(QStringLiteral("pseudo/") + catalogue.key);
+        else if (build.hostTexts && (!fallThrough || catalogue.sources.isEmpty()))
             add(QStringLiteral("source/texts"));
         if (build.qtTexts && (!fallThrough || job.qtFiles.value(i).isEmpty()))
             add(QStringLiteral("qt/qt-source"));
@@ -886,6 +971,14 @@ void buildCollection(const Job &job)
     QList<const Catalogue *> members;
     for (int input : job.inputOf)
         members.append(&job.read.at(input));
+    // The mirrored pseudo-locale answers Qt's line of the layout's direction: every other
+    // language answers it too, with the source text, so that none shows the mirrored answer
+    // of an earlier switch.
+    Catalogue direction;
+    if (job.options.pseudoLocales) {
+        direction.messages.append(layoutDirection());
+        members.append(&direction);
+    }
     // With --fall-through only a language of the source texts alone needs them.
     const bool standIn = std::any_of(job.plan.catalogues.begin(), job.plan.catalogues.end(),
         [](const plan::PlannedCatalogue &c) { return c.sources.isEmpty(); });
@@ -893,6 +986,8 @@ void buildCollection(const Job &job)
         build.hostTexts = addStandIn(members, QStringLiteral("source-texts.ts"),
             QStringLiteral("source/texts"), job.options.lreleaseOptions, job.options, build);
     embedQtCatalogues(job, build);
+    if (job.options.pseudoLocales)
+        addPseudoLocales(job, build);
     writeLanguageCatalogues(job, build);
     writeTranslatedShares(job, build);
 
