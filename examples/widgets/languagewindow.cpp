@@ -34,6 +34,9 @@ LanguageWindow::LanguageWindow(QWidget *parent)
     layout->addWidget(m_greeting);
     layout->addWidget(m_date);
     layout->addWidget(m_count);
+    // A text never marked for translation, as real windows have a few: the pseudo-locale
+    // qps-ploc shows it plain among accented ones.
+    layout->addWidget(new QLabel(QStringLiteral("Build 2027.1, never translated"), central));
     layout->addStretch();
     layout->addWidget(m_buttons);
     setCentralWidget(central);
@@ -48,7 +51,7 @@ LanguageWindow::LanguageWindow(QWidget *parent)
         if (corvessaSetLanguage(key))
             QSettings().setValue(QStringLiteral("language"), key);
     });
-    resize(480, 240);
+    resize(480, 270);
     retranslate();
 }
 

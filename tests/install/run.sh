@@ -294,7 +294,9 @@ CMAKE
     # texts by id lack, shows the earlier languages' there.
     want="Deutsch -> de
 English -> en
+English (pseudo, accented) -> qps-ploc
 Português -> pt
+Pseudo right-to-left -> qps-plocm
 Русский -> ru
 ru: Доброе утро / Good night / Отмена / Доброе утро (id) / Спокойной ночи (id)
 de: Guten Morgen / Good night / Abbrechen / Guten Morgen (id) / Спокойной ночи (id)
