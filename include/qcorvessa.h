@@ -788,6 +788,54 @@ struct CorvessaLanguage
     qreal translated = -1;
 };
 
+/// \cond INTERNAL
+namespace CorvessaDetail {
+
+// The name of one entry of corvessaLanguages() among the others: a language of several
+// territories names each one, in the language; one alone has its own name.
+inline QString evenName(const CorvessaLanguage &language, const QList<CorvessaLanguage> &all)
+{
+    QCorvessa *lan = QCorvessa::self();
+    QStringList territories;
+    for (const CorvessaLanguage &other : all) {
+        const QString territory = nativeTerritoryName(other.locale);
+        if (pseudoName(other.key).isEmpty() && other.locale.language() == language.locale.language()
+            && other.locale.script() == language.locale.script()
+            && !territories.contains(territory))
+            territories.append(territory);
+    }
+    QLocale five;
+    if (!pseudoName(language.key).isEmpty())
+        return pseudoName(language.key);
+    if (language.locale.language() == QLocale::C)
+        return language.key;
+    if (territories.size() > 1) {
+        QString base = languageName(language.locale);
+        for (const CorvessaLanguage &other : all) {
+            const QString own = lan->getLanByLanShortForm(other.key);
+            if (fiveLocale(other.key, &five)
+                && other.locale.language() == language.locale.language()
+                && other.locale.script() == language.locale.script() && !own.isEmpty()
+                && !own.startsWith(QLatin1String("STR_")))
+                base = own;
+        }
+        return base + QStringLiteral(" (") + nativeTerritoryName(language.locale)
+            + QLatin1Char(')');
+    }
+    QString name;
+    if (fiveLocale(language.key, &five))
+        name = lan->getLanByLanShortForm(language.key);
+    if (name.isEmpty() || name.startsWith(QLatin1String("STR_"))) {
+        name = hasTerritory(language.key) ? language.locale.nativeLanguageName()
+                                          : languageName(language.locale);
+        name = name.left(1).toUpper() + name.mid(1);
+    }
+    return name;
+}
+
+} // namespace CorvessaDetail
+/// \endcond
+
 /*!
  * \brief Returns every language a host ships, for a menu, in the order its readers sort.
  *
@@ -817,7 +865,6 @@ struct CorvessaLanguage
  */
 inline QList<CorvessaLanguage> corvessaLanguages()
 {
-    QCorvessa *lan = QCorvessa::self();
     const QStringList keys = CorvessaDetail::menuKeys();
     const QMap<QString, qreal> shares = CorvessaDetail::translatedShares();
     QList<CorvessaLanguage> languages;
@@ -831,45 +878,8 @@ inline QList<CorvessaLanguage> corvessaLanguages()
         language.translated = shares.value(key, -1);
         languages.append(language);
     }
-    // A language of several territories names each; one alone its own name.
-    for (CorvessaLanguage &language : languages) {
-        QStringList territories;
-        for (const CorvessaLanguage &other : qAsConst(languages)) {
-            const QString territory = CorvessaDetail::nativeTerritoryName(other.locale);
-            if (CorvessaDetail::pseudoName(other.key).isEmpty()
-                && other.locale.language() == language.locale.language()
-                && other.locale.script() == language.locale.script()
-                && !territories.contains(territory))
-                territories.append(territory);
-        }
-        QLocale five;
-        if (!CorvessaDetail::pseudoName(language.key).isEmpty()) {
-            language.name = CorvessaDetail::pseudoName(language.key);
-        } else if (language.locale.language() == QLocale::C) {
-            language.name = language.key;
-        } else if (territories.size() > 1) {
-            QString base = CorvessaDetail::languageName(language.locale);
-            for (const CorvessaLanguage &other : qAsConst(languages)) {
-                const QString own = lan->getLanByLanShortForm(other.key);
-                if (CorvessaDetail::fiveLocale(other.key, &five)
-                    && other.locale.language() == language.locale.language()
-                    && other.locale.script() == language.locale.script() && !own.isEmpty()
-                    && !own.startsWith(QLatin1String("STR_")))
-                    base = own;
-            }
-            language.name = base + QStringLiteral(" (")
-                + CorvessaDetail::nativeTerritoryName(language.locale) + QLatin1Char(')');
-        } else {
-            if (CorvessaDetail::fiveLocale(language.key, &five))
-                language.name = lan->getLanByLanShortForm(language.key);
-            if (language.name.isEmpty() || language.name.startsWith(QLatin1String("STR_"))) {
-                language.name = CorvessaDetail::hasTerritory(language.key)
-                    ? language.locale.nativeLanguageName()
-                    : CorvessaDetail::languageName(language.locale);
-                language.name = language.name.left(1).toUpper() + language.name.mid(1);
-            }
-        }
-    }
+    for (CorvessaLanguage &language : languages)
+        language.name = CorvessaDetail::evenName(language, languages);
     QStringList names;
     for (const CorvessaLanguage &language : qAsConst(languages))
         names.append(language.name);

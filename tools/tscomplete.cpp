@@ -826,6 +826,39 @@ void embedQtCatalogues(const Job &job, Build &build)
         {}, job.options, build);
 }
 
+// The files of the collection catalogue i of the plan depends on, by their path below the
+// shared folder, in the order they answer.
+QStringList partsOf(const Job &job, const Build &build, int i)
+{
+    const plan::PlannedCatalogue &catalogue = job.plan.catalogues.at(i);
+    QStringList parts;
+    const auto add = [&](const QString &file) {
+        if (!parts.contains(file))
+            parts.append(file);
+    };
+    for (int source : catalogue.sources) {
+        if (!job.resolved.contains(source)) {
+            add(build.plainOf.at(source));
+            continue;
+        }
+        for (const auto &part : job.resolved.value(source)) {
+            add(part.first >= 0
+                    ? build.plainOf.at(part.first)
+                    : QStringLiteral("qt/") + QFileInfo(part.second).completeBaseName());
+        }
+    }
+    for (const QString &file : job.qtFiles.value(i))
+        add(QStringLiteral("qt/") + QFileInfo(file).completeBaseName());
+    const bool fallThrough = job.options.fallThrough;
+    if (catalogue.pseudo)
+        add(QStringLiteral("pseudo/") + catalogue.key);
+    else if (build.hostTexts && (!fallThrough || catalogue.sources.isEmpty()))
+        add(QStringLiteral("source/texts"));
+    if (build.qtTexts && (!fallThrough || job.qtFiles.value(i).isEmpty()))
+        add(QStringLiteral("qt/qt-source"));
+    return parts;
+}
+
 // The catalogue of ":/qm" of each language: no message of its own, only its dependencies, in
 // the order they answer: the host's own files, the host's copies of Qt's catalogues, Qt's own
 // files, then the set's source texts and Qt's. With --fall-through the source texts only where
@@ -833,52 +866,22 @@ void embedQtCatalogues(const Job &job, Build &build)
 // file's lrelease output itself.
 void writeLanguageCatalogues(const Job &job, Build &build)
 {
-    const auto fromQm = [&build](const QString &file) {
-        return QStringLiteral("../") + build.sharedName + QLatin1Char('/') + file;
-    };
-    QList<QStringList> dependenciesOf;
+    QList<QStringList> partsOfEach;
     for (int i = 0; i < job.plan.catalogues.size(); ++i) {
-        const plan::PlannedCatalogue &catalogue = job.plan.catalogues.at(i);
-        const QString qm
-            = job.options.out + QStringLiteral("/qm/") + catalogue.resource + QStringLiteral(".qm");
-        build.listed.append(qm);
-        QStringList dependencies;
-        const auto add = [&](const QString &file) {
-            if (!dependencies.contains(fromQm(file)))
-                dependencies.append(fromQm(file));
-        };
-        for (int source : catalogue.sources) {
-            if (!job.resolved.contains(source)) {
-                add(build.plainOf.at(source));
-                continue;
-            }
-            for (const auto &part : job.resolved.value(source)) {
-                add(part.first >= 0
-                        ? build.plainOf.at(part.first)
-                        : QStringLiteral("qt/") + QFileInfo(part.second).completeBaseName());
-            }
-        }
-        for (const QString &file : job.qtFiles.value(i))
-            add(QStringLiteral("qt/") + QFileInfo(file).completeBaseName());
-        const bool fallThrough = job.options.fallThrough;
-        if (catalogue.pseudo)
-            add(QStringLiteral("pseudo/") + catalogue.key);
-        else if (build.hostTexts && (!fallThrough || catalogue.sources.isEmpty()))
-            add(QStringLiteral("source/texts"));
-        if (build.qtTexts && (!fallThrough || job.qtFiles.value(i).isEmpty()))
-            add(QStringLiteral("qt/qt-source"));
-        dependenciesOf.append(dependencies);
+        build.listed.append(job.options.out + QStringLiteral("/qm/")
+            + job.plan.catalogues.at(i).resource + QStringLiteral(".qm"));
+        partsOfEach.append(partsOf(job, build, i));
     }
     for (int i = 0; i < job.plan.catalogues.size(); ++i) {
         const plan::PlannedCatalogue &catalogue = job.plan.catalogues.at(i);
-        const QStringList &dependencies = dependenciesOf.at(i);
+        const QStringList &parts = partsOfEach.at(i);
         const QString &qm = build.listed.at(i);
         const int only = catalogue.sources.size() == 1 ? catalogue.sources.first() : -1;
         const QString plain = only < 0 ? QString() : build.plainOf.at(only);
         const bool alone = only >= 0 && !job.resolved.contains(only)
-            && dependencies == QStringList { fromQm(plain) }
-            && std::count_if(dependenciesOf.begin(), dependenciesOf.end(),
-                   [&](const QStringList &d) { return d.contains(fromQm(plain)); })
+            && parts == QStringList { plain }
+            && std::count_if(partsOfEach.begin(), partsOfEach.end(),
+                   [&](const QStringList &p) { return p.contains(plain); })
                 == 1;
         if (job.options.fallThrough && alone) {
             // lrelease's output itself, in ":/qm".
@@ -890,6 +893,10 @@ void writeLanguageCatalogues(const Job &job, Build &build)
             build.beside.removeAll(plain + QStringLiteral(".qm"));
             continue;
         }
+        // A catalogue names its dependencies from its own directory.
+        QStringList dependencies;
+        for (const QString &part : parts)
+            dependencies.append(QStringLiteral("../") + build.sharedName + QLatin1Char('/') + part);
         writeFile(qm, corvessa::dependentCatalogue(catalogue.locale.localeName(), dependencies));
     }
 }

@@ -87,6 +87,79 @@ void readTranslation(QXmlStreamReader &xml, Message *message, qint64 *budget)
 
 } // namespace
 
+namespace {
+
+// Reads up to the root element. QXmlStreamReader reads no external entity and drops every
+// reference to one without a word, which would leave its text out unseen: a file that declares
+// one is refused.
+void readToRoot(QXmlStreamReader &xml)
+{
+    while (!xml.atEnd() && !xml.isStartElement()) {
+        xml.readNext();
+        if (!xml.isDTD())
+            continue;
+        for (const QXmlStreamEntityDeclaration &entity : xml.entityDeclarations()) {
+            if (!entity.systemId().isEmpty() || !entity.publicId().isEmpty()) {
+                xml.raiseError(QStringLiteral("declares the external entity %1, which is not read")
+                                   .arg(entity.name().toString()));
+                return;
+            }
+        }
+    }
+}
+
+// One <message>, within the context named context.
+Message readMessage(QXmlStreamReader &xml, const QString &context, qint64 *budget)
+{
+    Message message;
+    message.context = context;
+    message.numerus = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
+    message.id = xml.attributes().value(QLatin1String("id")).toString();
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("source"))
+            message.source = readText(xml, budget);
+        else if (xml.name() == QLatin1String("comment"))
+            message.comment = readText(xml, budget);
+        else if (xml.name() == QLatin1String("translation"))
+            readTranslation(xml, &message, budget);
+        else
+            xml.skipCurrentElement();
+    }
+    return message;
+}
+
+// One <context>'s messages, but those that exist only in old sources (lrelease ships neither
+// an obsolete nor a vanished one).
+void readContext(QXmlStreamReader &xml, Catalogue *catalogue, qint64 *budget)
+{
+    QString context;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("name")) {
+            context = readText(xml, budget);
+        } else if (xml.name() == QLatin1String("message")) {
+            const Message message = readMessage(xml, context, budget);
+            if (message.type != QLatin1String("obsolete")
+                && message.type != QLatin1String("vanished"))
+                catalogue->messages.append(message);
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+}
+
+// The catalogues a meta catalogue names in its <dependencies>.
+void readDependencies(QXmlStreamReader &xml, Catalogue *catalogue)
+{
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("dependency"))
+            catalogue->dependencies.append(
+                xml.attributes().value(QLatin1String("catalog")).toString());
+        xml.skipCurrentElement();
+    }
+}
+
+} // namespace
+
 Catalogue read(const QString &path, QString *error)
 {
     QFile file(path);
@@ -98,20 +171,7 @@ Catalogue read(const QString &path, QString *error)
     catalogue.path = path;
     qint64 budget = textBudget(file.size());
     QXmlStreamReader xml(&file);
-    // Up to the root element. QXmlStreamReader reads no external entity and drops every
-    // reference to one without a word, which would leave its text out unseen.
-    while (!xml.atEnd() && !xml.isStartElement()) {
-        xml.readNext();
-        if (!xml.isDTD())
-            continue;
-        for (const QXmlStreamEntityDeclaration &entity : xml.entityDeclarations()) {
-            if (!entity.systemId().isEmpty() || !entity.publicId().isEmpty()) {
-                xml.raiseError(QStringLiteral("declares the external entity %1, which is not read")
-                                   .arg(entity.name().toString()));
-                break;
-            }
-        }
-    }
+    readToRoot(xml);
     if (xml.hasError() || !xml.isStartElement() || xml.name() != QLatin1String("TS")) {
         *error = xml.hasError()
             ? QStringLiteral("%1:%2: %3").arg(path).arg(xml.lineNumber()).arg(xml.errorString())
@@ -122,49 +182,12 @@ Catalogue read(const QString &path, QString *error)
     catalogue.language = xml.attributes().value(QLatin1String("language")).toString();
     catalogue.sourceLanguage = xml.attributes().value(QLatin1String("sourcelanguage")).toString();
     while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("dependencies")) {
-            while (xml.readNextStartElement()) {
-                if (xml.name() == QLatin1String("dependency"))
-                    catalogue.dependencies.append(
-                        xml.attributes().value(QLatin1String("catalog")).toString());
-                xml.skipCurrentElement();
-            }
-            continue;
-        }
-        if (xml.name() != QLatin1String("context")) {
+        if (xml.name() == QLatin1String("dependencies"))
+            readDependencies(xml, &catalogue);
+        else if (xml.name() == QLatin1String("context"))
+            readContext(xml, &catalogue, &budget);
+        else
             xml.skipCurrentElement();
-            continue;
-        }
-        QString context;
-        while (xml.readNextStartElement()) {
-            if (xml.name() == QLatin1String("name")) {
-                context = readText(xml, &budget);
-                continue;
-            }
-            if (xml.name() != QLatin1String("message")) {
-                xml.skipCurrentElement();
-                continue;
-            }
-            Message message;
-            message.context = context;
-            message.numerus
-                = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
-            message.id = xml.attributes().value(QLatin1String("id")).toString();
-            while (xml.readNextStartElement()) {
-                if (xml.name() == QLatin1String("source"))
-                    message.source = readText(xml, &budget);
-                else if (xml.name() == QLatin1String("comment"))
-                    message.comment = readText(xml, &budget);
-                else if (xml.name() == QLatin1String("translation"))
-                    readTranslation(xml, &message, &budget);
-                else
-                    xml.skipCurrentElement();
-            }
-            // lrelease ships neither; the message now exists only in old sources.
-            if (message.type != QLatin1String("obsolete")
-                && message.type != QLatin1String("vanished"))
-                catalogue.messages.append(message);
-        }
     }
     if (xml.hasError())
         *error = QStringLiteral("%1:%2: %3").arg(path).arg(xml.lineNumber()).arg(xml.errorString());

@@ -19,6 +19,10 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
+struct stat;
+#endif
+
 namespace corvessa {
 
 // The largest file a load reads, checked before it is read: far above any real catalogue
@@ -129,6 +133,10 @@ public:
 
 private:
     bool keptOwners(int fd, quint64 device);
+#ifdef Q_OS_UNIX
+    bool mappable(int fd, const struct ::stat &status, int at, const QByteArray &native,
+        bool inDirectory, Entry entry);
+#endif
 
     QString m_prefix;
     int m_fd = -1;

@@ -216,12 +216,19 @@ Found DiskDirectory::open(const QString &path, Entry entry, Opened *opened, QStr
     }
     opened->id = { quint64(status.st_dev), quint64(status.st_ino) };
     opened->size = status.st_size;
-    // A file that root alone can change is mapped rather than copied, if it lies where root
-    // alone can rename it (a link could point elsewhere) and on a file system whose owners
-    // the kernel keeps. Root reads every file anyway, and copies.
+    opened->mappable = mappable(opened->fd, status, at, native, inDirectory, entry);
+    return Found::Read;
+}
+
+// A file that root alone can change is mapped rather than copied, if it lies where root alone
+// can rename it (a link could point elsewhere) and on a file system whose owners the kernel
+// keeps. Root reads every file anyway, and copies.
+bool DiskDirectory::mappable(int fd, const struct ::stat &status, int at, const QByteArray &native,
+    bool inDirectory, Entry entry)
+{
     if (m_runAsRoot || status.st_uid != 0 || (status.st_mode & (S_IWGRP | S_IWOTH))
         || status.st_size == 0)
-        return Found::Read;
+        return false;
     bool trustedPlace = false;
     if (inDirectory) {
         if (m_trusted < 0)
@@ -241,8 +248,7 @@ Found DiskDirectory::open(const QString &path, Entry entry, Opened *opened, QStr
         return ::fstatat(at, native.constData(), &link, AT_SYMLINK_NOFOLLOW) == 0
             && S_ISREG(link.st_mode);
     };
-    opened->mappable = trustedPlace && notALink() && keptOwners(fd, quint64(status.st_dev));
-    return Found::Read;
+    return trustedPlace && notALink() && keptOwners(fd, quint64(status.st_dev));
 }
 
 // ownersKeptByKernel() of the file open at fd on device: a file on the directory's own device
