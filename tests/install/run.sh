@@ -160,7 +160,7 @@ for m in $majors; do
         good=""
         for stem in "${takes[@]}" "${cmake_takes[@]}"; do good+="$odd/tr/${stem}_nl.ts;"; done
         cp "$here/names/switch.cpp" "$odd/main.cpp"
-        specs=$(dirname "$(dirname "$(find "$prefix" -path "*/qt$m/mkspecs/modules/qt_lib_corvessa.pri")")")
+        mkspecsdir=$(dirname "$(dirname "$(find "$prefix" -path "*/qt$m/mkspecs/modules/qt_lib_corvessa.pri")")")
         for generator in Ninja "Unix Makefiles"; do
             log="$odd/cmake-$generator.log"
             cat >"$odd/CMakeLists.txt" <<'CMAKE'
@@ -192,14 +192,14 @@ CMAKE
         mkdir "$odd/qmake-good/tr"
         for stem in "${takes[@]}"; do cp "$odd/tr/${stem}_nl.ts" "$odd/qmake-good/tr/"; done
         log="$odd/qmake-good.log"
-        (cd "$odd/qmake-good" && QMAKEPATH=$(dirname "$specs") /usr/lib/qt$m/bin/qmake odd.pro &&
+        (cd "$odd/qmake-good" && QMAKEPATH=$(dirname "$mkspecsdir") /usr/lib/qt$m/bin/qmake odd.pro &&
             make ${parallel[@]+"${parallel[@]}"} && ./odd nl) >"$log" 2>&1 || { cat "$log"; exit 1; }
         for stem in "${cmake_takes[@]}" "${neither[@]}"; do
             rm -rf "$odd/qmake-bad" && mkdir -p "$odd/qmake-bad/tr"
             cp "$odd/odd.pro" "$odd/main.cpp" "$odd/qmake-bad/"
             cp "$odd/tr/${stem}_nl.ts" "$odd/qmake-bad/tr/"
             log="$odd/qmake-bad.log"
-            if (cd "$odd/qmake-bad" && QMAKEPATH=$(dirname "$specs") /usr/lib/qt$m/bin/qmake odd.pro) \
+            if (cd "$odd/qmake-bad" && QMAKEPATH=$(dirname "$mkspecsdir") /usr/lib/qt$m/bin/qmake odd.pro) \
                 >"$log" 2>&1; then
                 echo "qmake took the name ${stem}"; cat "$log"; exit 1
             fi

@@ -169,26 +169,31 @@ __attribute__((visibility("default"))) int open64(const char *path, int flags, .
     return fd;
 }
 
-// openat() as the library opens the files of a directory it listed: the path noted and
-// watched is the directory's own with the name after it.
-int openedAt(
-    int (*next)(int, const char *, int, ...), int dirfd, const char *path, int flags, mode_t mode)
+// The path dirfd and path name together, as the library opens and looks at the files of a
+// directory it listed: the directory's own path with the name after it; into full.
+const char *pathAt(int dirfd, const char *path, char *full, size_t size)
 {
-    const int fd = next(dirfd, path, flags, mode);
-    if (path[0] == '/' || dirfd == AT_FDCWD) {
-        opened(path, fd, flags);
-        return fd;
-    }
+    if (path[0] == '/' || dirfd == AT_FDCWD)
+        return path;
     char link[64];
     char directory[4096];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", dirfd);
     const ssize_t length = ::readlink(link, directory, sizeof directory - 1);
-    if (length > 0) {
-        directory[length] = 0;
-        char full[8192];
-        std::snprintf(full, sizeof full, "%s/%s", directory, path);
-        opened(full, fd, flags);
-    }
+    if (length <= 0)
+        return nullptr;
+    directory[length] = 0;
+    std::snprintf(full, size, "%s/%s", directory, path);
+    return full;
+}
+
+// openat(), the path noted and watched as pathAt() writes it.
+int openedAt(
+    int (*next)(int, const char *, int, ...), int dirfd, const char *path, int flags, mode_t mode)
+{
+    const int fd = next(dirfd, path, flags, mode);
+    char full[8192];
+    if (const char *named = pathAt(dirfd, path, full, sizeof full))
+        opened(named, fd, flags);
     return fd;
 }
 
@@ -212,23 +217,12 @@ __attribute__((visibility("default"))) int openat64(int dirfd, const char *path,
     return openedAt(next, dirfd, path, flags, mode);
 }
 
-// The path an fstatat() looks at, as openedAt() writes it.
+// A look at the path dirfd and path name.
 void stattedAt(int dirfd, const char *path)
 {
-    if (path[0] == '/' || dirfd == AT_FDCWD) {
-        swapOnCheck(path);
-        return;
-    }
-    char link[64];
-    char directory[4096];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", dirfd);
-    const ssize_t length = ::readlink(link, directory, sizeof directory - 1);
-    if (length > 0) {
-        directory[length] = 0;
-        char full[8192];
-        std::snprintf(full, sizeof full, "%s/%s", directory, path);
-        swapOnCheck(full);
-    }
+    char full[8192];
+    if (const char *named = pathAt(dirfd, path, full, sizeof full))
+        swapOnCheck(named);
 }
 
 __attribute__((visibility("default"))) int fstatat(
