@@ -216,6 +216,11 @@ private Q_SLOTS:
             << QStringList { "be_BY@latin.ts -> be-latn-by -> app_be-latn-by.qm",
                    "app_be_BY@latin.ts -> be-latn-by -> app_be-latn-by.qm", appEn }
             << QString();
+        QTest::newRow("a modifier beside a script: the same, and another")
+            << QStringList { "app_sr_Latn@latin.ts", "app_uz_Cyrl@latin.ts" }
+            << QStringList { "app_sr_Latn@latin.ts -> sr-latn -> app_sr-latn.qm",
+                   "app_uz_Cyrl@latin.ts -> uz-cyrl-latin -> app_uz-cyrl-latin.qm", appEn }
+            << QString();
         QTest::newRow("British English with no base")
             << QStringList { "en_GB.ts" } << QStringList { "en_GB.ts -> en-gb -> en-gb.qm", en }
             << QString();

@@ -67,6 +67,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("helper"); // the helper's .qm
         QTest::addColumn<QString>("plain"); // lrelease's, Qt's own, or empty for source texts
         QTest::addColumn<QStringList>("sources"); // the .ts files whose messages are asked
+        QTest::addColumn<QString>("key"); // the key the helper files the catalogue under
         const QList<ParitySet> sets = paritySets();
         QCOMPARE(sets.size(), 6);
         for (const ParitySet &set : sets) {
@@ -92,7 +93,7 @@ private Q_SLOTS:
                         = QStringList { set.helperDir + QStringLiteral("/complete/qt-source.ts") };
                 QTest::addRow("%s: %s in %s", qPrintable(set.name), qPrintable(line.at(0)),
                     qPrintable(line.at(2)))
-                    << helper << plain << sources;
+                    << helper << plain << sources << line.at(1);
             }
         }
     }
@@ -135,11 +136,14 @@ private Q_SLOTS:
         QFETCH(QString, helper);
         QFETCH(QString, plain);
         QFETCH(QStringList, sources);
+        QFETCH(QString, key);
         QTranslator helped;
         // By name and directory, as the library loads ":/qm": a catalogue's dependencies are
         // found from that directory.
         QVERIFY2(helped.load(QFileInfo(helper).fileName(), QFileInfo(helper).path()),
             qPrintable(helper));
+        // The catalogue says the language of its key, as QTranslator::language() reads it.
+        QCOMPARE(QLocale(helped.language()).language(), corvessaLocale(key).language());
         QTranslator shipped;
         if (!plain.isEmpty())
             QVERIFY2(shipped.load(plain), qPrintable(plain));

@@ -89,10 +89,12 @@ LocaleName parseLocale(const QString &text)
     locale.territory = match.captured(3).toUpper();
     locale.written = text;
     const QString modifier = match.captured(4);
+    // A modifier that names a script is the script; beside the same script written out it says
+    // nothing more, beside another it stays a modifier.
     const QString named = scriptOfModifier(modifier);
     if (!named.isEmpty() && locale.script.isEmpty())
         locale.script = named;
-    else
+    else if (named.isEmpty() || named != locale.script)
         locale.modifier = modifier;
     return locale;
 }
