@@ -13,6 +13,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTranslator>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -35,6 +39,33 @@ void lookupAtTheBound(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(QCoreApplication::translate("Other", "Open"));
     state.counters["translators"] = installed;
+}
+
+// The most catalogues with a hash table the process's bound lets every lookup ask, each of one
+// entry of another text's hash, installed here for the row alone, and a lookup of a text of
+// 1,000 characters that none has: Qt hashes the text again for each of them.
+void lookupOfALongTextAtTheBound(benchmark::State &state)
+{
+    using namespace qmbytes;
+    const QByteArray bytes = minimal();
+    const int count = int(corvessa::maxLookupWork / (corvessa::catalogueLookupWork + 1));
+    std::vector<std::unique_ptr<QTranslator>> translators;
+    for (int i = 0; i < count; ++i) {
+        translators.emplace_back(new QTranslator);
+        if (!translators.back()->load(
+                reinterpret_cast<const uchar *>(bytes.constData()), bytes.size())) {
+            state.SkipWithError("a catalogue did not load");
+            return;
+        }
+        QCoreApplication::installTranslator(translators.back().get());
+    }
+    const QByteArray text(1000, 'x');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QCoreApplication::translate("Other", text.constData()));
+    for (const auto &translator : translators)
+        QCoreApplication::removeTranslator(translator.get());
+    state.counters["translators"] = count;
+    state.counters["characters"] = text.size();
 }
 
 // A catalogue of 200,000 hash entries, each of its own hash, that all point at one message of
@@ -63,6 +94,8 @@ const bool registered = [] {
     benchmark::RegisterBenchmark("structureCheck.sharedMessage/lib/200000", checkOfSharedMessage)
         ->UseRealTime();
     benchmark::RegisterBenchmark("lookup.atTheBound/lib/49152", lookupAtTheBound)->UseRealTime();
+    benchmark::RegisterBenchmark("lookup.longTextAtTheBound/lib/49152", lookupOfALongTextAtTheBound)
+        ->UseRealTime();
     return true;
 }();
 

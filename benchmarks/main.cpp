@@ -140,6 +140,7 @@ const Goal goals[] = {
     { "build.translations/40", "plain", 1.3 },
     { "binary.qtCatalogues/.*", "bytes", 1.2 },
     { "lookup.atTheBound/.*", "under", 1e6 },
+    { "lookup.longTextAtTheBound/.*", "under", 1e6 },
     { "structureCheck.sharedMessage/.*", "under", 50e6 },
     { "lookup.(disk|qtMeta).(hit|miss)/.*", "bare", 1.05 },
     { "setCurrentLanguage.withUi/.*", "bare", 1.1 },

@@ -72,13 +72,13 @@ private Q_SLOTS:
         QFETCH(int, installed);
         QTemporaryDir dir;
         QStringList entries;
-        // A leaf without messages, which costs lookups next to nothing: the cap on
+        // Catalogues without messages, which cost lookups next to nothing: the cap on
         // translators, not the process's bound on lookup work, stops the load.
         if (shared)
             entries << QStringLiteral("leaf.qm=nothing");
         for (int i = 0; i < files; ++i) {
-            entries << (shared ? QStringLiteral("f%1_ru.qm=catalogue>leaf").arg(i)
-                               : QStringLiteral("f%1_ru.qm=qm:plural_ru").arg(i));
+            entries << (shared ? QStringLiteral("f%1_ru.qm=nothing>leaf").arg(i)
+                               : QStringLiteral("f%1_ru.qm=nothing").arg(i));
         }
         QCOMPARE(fixturefiles::write(dir.path(), entries), QString());
         const Verdicts verdicts = verdictsOf(corvessa::planLoad(dir.path(), QStringLiteral("ru")));
@@ -100,7 +100,7 @@ private Q_SLOTS:
         // catalogue at all.
         QStringList entries { QStringLiteral("z_ru.qm=empty") };
         for (int i = 0; i < corvessa::maxLoadTranslators; ++i)
-            entries << QStringLiteral("f%1_ru.qm=qm:plural_ru").arg(i, 4, 10, QLatin1Char('0'));
+            entries << QStringLiteral("f%1_ru.qm=nothing").arg(i, 4, 10, QLatin1Char('0'));
         QCOMPARE(fixturefiles::write(dir.path(), entries), QString());
         const corvessa::LoadPlan plan = corvessa::planLoad(dir.path(), QStringLiteral("ru"));
         QCOMPARE(plan.files.last().fileName, QStringLiteral("z_ru.qm"));
@@ -265,11 +265,12 @@ private Q_SLOTS:
         const QString work = QStringLiteral(
             "passes the %1 catalogues and hash entries that every lookup of a process may ask")
                                  .arg(corvessa::maxLookupWork);
-        // A catalogue with 3 entries of one hash costs 32 and 3 on every lookup.
+        // A catalogue with 3 entries of one hash costs a hashed catalogue and 3 on every lookup.
+        const qint64 cost = corvessa::catalogueLookupWork + 3;
         QTest::newRow("bytes: at the bound") << corvessa::maxHeldBytes - size << qint64(0) << "";
         QTest::newRow("bytes: one past") << corvessa::maxHeldBytes - size + 1 << qint64(0) << bytes;
-        QTest::newRow("work: at the bound") << qint64(0) << corvessa::maxLookupWork - 35 << "";
-        QTest::newRow("work: one past") << qint64(0) << corvessa::maxLookupWork - 34 << work;
+        QTest::newRow("work: at the bound") << qint64(0) << corvessa::maxLookupWork - cost << "";
+        QTest::newRow("work: one past") << qint64(0) << corvessa::maxLookupWork - cost + 1 << work;
     }
 
     void boundsOfTheProcess()
@@ -286,7 +287,8 @@ private Q_SLOTS:
         QCOMPARE(plan.files.first().reason, reason);
         // What a file's translator will charge the ledger; a refused file charges nothing.
         QCOMPARE(plan.files.first().charge.heldBytes, reason.isEmpty() ? hashRun(3).size() : 0);
-        QCOMPARE(plan.files.first().charge.lookupWork, reason.isEmpty() ? 35 : 0);
+        QCOMPARE(plan.files.first().charge.lookupWork,
+            reason.isEmpty() ? corvessa::catalogueLookupWork + 3 : 0);
         QCOMPARE(ledger.heldBytes, heldBytes);
     }
 
@@ -302,9 +304,10 @@ private Q_SLOTS:
         const QString work = QStringLiteral(
             "passes the %1 catalogues and hash entries that every lookup of a process may ask")
                                  .arg(corvessa::maxLookupWork);
-        // The catalogue depends on two others: 3 × 32.
-        QTest::newRow("at the bound") << corvessa::maxLookupWork - 96 << true << "";
-        QTest::newRow("one past") << corvessa::maxLookupWork - 95 << true << work;
+        // The catalogue depends on two others: 3 hashed catalogues.
+        const qint64 cost = 3 * corvessa::catalogueLookupWork;
+        QTest::newRow("at the bound") << corvessa::maxLookupWork - cost << true << "";
+        QTest::newRow("one past") << corvessa::maxLookupWork - cost + 1 << true << work;
         QTest::newRow("no ledger") << corvessa::maxLookupWork << false << "";
     }
 
@@ -330,7 +333,8 @@ private Q_SLOTS:
         QCOMPARE(plan.files.size(), 1);
         QCOMPARE(plan.files.first().reason, reason);
         QCOMPARE(plan.files.first().verdict == corvessa::PlannedFile::Install, reason.isEmpty());
-        QCOMPARE(plan.files.first().charge.lookupWork, withLedger && reason.isEmpty() ? 96 : 0);
+        QCOMPARE(plan.files.first().charge.lookupWork,
+            withLedger && reason.isEmpty() ? 3 * corvessa::catalogueLookupWork : 0);
     }
 
     // A translator of the resources charges the ledger while it lives, as one of disk does.
@@ -347,7 +351,8 @@ private Q_SLOTS:
             made.emplace_back(translators.make(i));
             QVERIFY(made.back());
         }
-        QCOMPARE(ledger.lookupWork, before.lookupWork + 32 * plan.files.size());
+        QCOMPARE(ledger.lookupWork,
+            before.lookupWork + corvessa::catalogueLookupWork * plan.files.size());
         made.clear();
         QCOMPARE(ledger.lookupWork, before.lookupWork);
     }
@@ -394,7 +399,7 @@ private Q_SLOTS:
             bytes += plan.files.at(i).charge.heldBytes;
             work += plan.files.at(i).charge.lookupWork;
         }
-        QVERIFY(work >= 3 * 32);
+        QVERIFY(work >= 3 * corvessa::catalogueLookupWork);
         QCOMPARE(ledger.heldBytes, before.heldBytes + bytes);
         QCOMPARE(ledger.lookupWork, before.lookupWork + work);
         made.clear();
@@ -431,8 +436,10 @@ private Q_SLOTS:
     void loadsAddUpOverCalls()
     {
         QTemporaryDir dir;
-        const QByteArray bytes = hashRun(corvessa::maxHashRun); // costs 32 + 128 a lookup
-        const int fit = int(corvessa::maxLookupWork / (32 + corvessa::maxHashRun));
+        // Costs a hashed catalogue and 128 entries a lookup.
+        const QByteArray bytes = hashRun(corvessa::maxHashRun);
+        const int fit
+            = int(corvessa::maxLookupWork / (corvessa::catalogueLookupWork + corvessa::maxHashRun));
         for (int i = 0; i < fit + 2; ++i)
             QVERIFY(writeFile(
                 dir.filePath(QStringLiteral("f%1_ru.qm").arg(i, 4, 10, QLatin1Char('0'))), bytes));

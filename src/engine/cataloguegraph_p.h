@@ -36,10 +36,15 @@ inline auto qHash(const FileId &id, decltype(QT_PREPEND_NAMESPACE(qHash)(0)) see
     return QT_PREPEND_NAMESPACE(qHash)(qMakePair(id.device, id.inode), seed);
 }
 
-// What Qt's asking one catalogue with hash entries costs a lookup, in hash entries walked:
-// about 380 ns a translator (Qt hashes the text again for each) against about 13 ns an entry.
-// A catalogue without them (a catalogue of dependencies alone) costs 1.
-constexpr qint64 catalogueLookupWork = 32;
+// What Qt's asking one catalogue with hash entries costs a lookup, in hash entries walked. Qt
+// hashes the text again for each such translator, so what that costs grows with the text's
+// length, which is the host's, known only at lookup time: about 0.4 µs for a short text, and
+// 1.5 µs for one of 1,000 characters, against about 13 ns an entry. At 96, the process's bound
+// lets at most 512 catalogues hash each lookup's text, so that a lookup of a text of 1,000
+// characters takes under 1 ms (lookup.longTextAtTheBound in BENCHMARKS.md), and Qt's whole
+// translations directory still fits. A catalogue without them (a catalogue of dependencies
+// alone) costs 1.
+constexpr qint64 catalogueLookupWork = 96;
 
 // One distinct file of a load.
 struct CatalogueFile

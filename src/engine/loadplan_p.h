@@ -32,7 +32,7 @@ constexpr int maxListedCatalogues = 65536;
 //     catalogue Qt asks counts catalogueLookupWork (1 without a hash table), and 1 more for
 //     each hash entry a lookup may walk in it. At the bound a lookup takes under 1 ms however the
 //     work is made up (the lookup.guiAttack and lookup.atTheBound rows of BENCHMARKS.md); Qt's
-//     whole translations directory costs about 15,000.
+//     whole translations directory costs about 39,800 (Qt 5) and 28,400 (Qt 6).
 struct ProcessLedger
 {
     qint64 heldBytes = 0;

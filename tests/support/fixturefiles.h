@@ -12,6 +12,7 @@
 //             catalogue        a sound catalogue of one message (qmbytes::minimal())
 //             catalogue>a,b*3  the same, depending on a and on b three times over
 //             catalogue>a+b    the same, with two Dependencies blocks, of a and of b
+//             nothing>a,b      a catalogue of dependencies alone, on a and b
 //             damaged          a catalogue cut short by a byte
 //             qm:fixture       a copy of the fixture catalogue fixture.qm the build compiles
 //             src:file         a copy of tests/fixtures/file
@@ -46,10 +47,11 @@ inline QByteArray contents(const QString &what)
         return readAll(QStringLiteral(CORVESSA_SOURCE_FIXTURES "/") + what.mid(4));
     if (what == QLatin1String("catalogue"))
         return minimal();
-    if (!what.startsWith(QLatin1String("catalogue>")))
+    const bool alone = what.startsWith(QLatin1String("nothing>"));
+    if (!alone && !what.startsWith(QLatin1String("catalogue>")))
         return QByteArray();
-    QByteArray bytes = minimal();
-    for (const QString &list : what.mid(10).split(QLatin1Char('+'))) {
+    QByteArray bytes = alone ? magic() : minimal();
+    for (const QString &list : what.mid(alone ? 8 : 10).split(QLatin1Char('+'))) {
         QByteArray names;
         for (const QString &item : list.split(QLatin1Char(','))) {
             const QString name = item.section(QLatin1Char('*'), 0, 0);
