@@ -194,6 +194,19 @@ public:
     {
     }
 
+    // A path given: a directory, a file, or neither.
+    void path(const QString &path)
+    {
+        const QFileInfo info(path);
+        if (info.isDir())
+            directory(path);
+        else if (info.exists())
+            file(path, info);
+        else
+            lines << Line { Verdict::Missing, path, QStringLiteral("no such file or directory"), 0,
+                {} };
+    }
+
     // Every .qm file of the directory in name order, each with its place in the library's
     // load, and every entry named *.qm that no scan lists, with why.
     void directory(const QString &given)
@@ -292,6 +305,35 @@ QByteArray jsonLine(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
+// A file's messages as lrelease counts them, and those of its set it lacks.
+struct Coverage
+{
+    int finished = 0;
+    int unfinished = 0; // which lrelease ships when they have text
+    int untranslated = 0; // unfinished without text, which it leaves out
+    int missing = 0;
+};
+
+Coverage coverageOf(const corvessa::ts::Catalogue &catalogue, const QSet<QString> &all)
+{
+    Coverage counted;
+    QSet<QString> own;
+    for (const corvessa::ts::Message &message : catalogue.messages) {
+        own.insert(corvessa::ts::key(message));
+        const bool text = std::any_of(message.forms.begin(), message.forms.end(),
+            [](const QString &form) { return !form.isEmpty(); });
+        if (message.type != QLatin1String("unfinished"))
+            ++counted.finished;
+        else if (text)
+            ++counted.unfinished;
+        else
+            ++counted.untranslated;
+    }
+    for (const QString &key : all)
+        counted.missing += own.contains(key) ? 0 : 1;
+    return counted;
+}
+
 // For one set of translation sources: the key the translations helper gives each, and its
 // messages as lrelease counts them (finished; unfinished, which lrelease ships when they have
 // text; untranslated, which it leaves out), with those of the set's other files it lacks.
@@ -330,37 +372,22 @@ int coverage(const QStringList &paths, bool json)
     for (const QString &path : paths)
         width = qMax(width, corvessa::displayWidth(escaped(path)));
     for (int i = 0; i < paths.size(); ++i) {
-        int finished = 0, unfinished = 0, untranslated = 0;
-        QSet<QString> own;
-        for (const corvessa::ts::Message &message : catalogues.at(i).messages) {
-            own.insert(corvessa::ts::key(message));
-            const bool text = std::any_of(message.forms.begin(), message.forms.end(),
-                [](const QString &form) { return !form.isEmpty(); });
-            if (message.type != QLatin1String("unfinished"))
-                ++finished;
-            else if (text)
-                ++unfinished;
-            else
-                ++untranslated;
-        }
-        int missing = 0;
-        for (const QString &key : qAsConst(all))
-            missing += own.contains(key) ? 0 : 1;
+        const Coverage counted = coverageOf(catalogues.at(i), all);
         const QString key = keyOf.value(paths.at(i));
         if (json) {
             out << jsonLine(
                 { { QStringLiteral("path"), paths.at(i) }, { QStringLiteral("key"), key },
                     { QStringLiteral("resource"),
                         resourceOf.value(paths.at(i)) + QStringLiteral(".qm") },
-                    { QStringLiteral("finished"), finished },
-                    { QStringLiteral("unfinished"), unfinished },
-                    { QStringLiteral("untranslated"), untranslated },
-                    { QStringLiteral("missing"), missing } });
+                    { QStringLiteral("finished"), counted.finished },
+                    { QStringLiteral("unfinished"), counted.unfinished },
+                    { QStringLiteral("untranslated"), counted.untranslated },
+                    { QStringLiteral("missing"), counted.missing } });
         } else {
             out << corvessa::padded(escaped(key), 9)
-                << corvessa::padded(escaped(paths.at(i)), width + 2) << finished << " finished, "
-                << unfinished << " unfinished, " << untranslated << " untranslated, " << missing
-                << " missing\n";
+                << corvessa::padded(escaped(paths.at(i)), width + 2) << counted.finished
+                << " finished, " << counted.unfinished << " unfinished, " << counted.untranslated
+                << " untranslated, " << counted.missing << " missing\n";
         }
     }
     if (json)
@@ -374,6 +401,74 @@ int usageError(const QString &message)
                         << "Try '" << QCoreApplication::applicationName()
                         << " --help' for more information.\n";
     return 2;
+}
+
+QJsonObject jsonOf(const Line &line)
+{
+    QJsonObject object { { QStringLiteral("path"), line.path },
+        { QStringLiteral("verdict"), QLatin1String(word(line.verdict)) },
+        { QStringLiteral("reason"), line.reason },
+        { QStringLiteral("order"),
+            line.order ? QJsonValue(line.order) : QJsonValue(QJsonValue::Null) },
+        { QStringLiteral("key"), corvessa::registryKey(line.path.section(QLatin1Char('/'), -1)) } };
+    if (!line.bytes.isEmpty())
+        object.insert(QStringLiteral("path_bytes"), QString::fromLatin1(line.bytes.toHex()));
+    return object;
+}
+
+// The verdicts of what the paths name, a line each, as text or JSON Lines, then the counts;
+// returns the exit status.
+int report(const Checker &checker, bool quiet, bool json)
+{
+    int width = 0;
+    int counts[4] = {};
+    for (const Line &line : checker.lines) {
+        ++counts[int(line.verdict)];
+        if (!line.reason.isEmpty())
+            width = qMax(width, corvessa::displayWidth(escaped(line.path, line.bytes)));
+    }
+    QTextStream out(stdout);
+    for (const Line &line : checker.lines) {
+        const bool failed = line.verdict == Verdict::Refused || line.verdict == Verdict::Missing;
+        if (quiet && !failed)
+            continue;
+        if (json) {
+            out << jsonLine(jsonOf(line));
+            continue;
+        }
+        out << corvessa::padded(QLatin1String(word(line.verdict)), 9)
+            << corvessa::padded(line.order ? QString::number(line.order) : QStringLiteral("-"), 4);
+        if (line.reason.isEmpty())
+            out << escaped(line.path, line.bytes) << '\n';
+        else
+            out << corvessa::padded(escaped(line.path, line.bytes), width + 2)
+                << escaped(line.reason) << '\n';
+    }
+    if (json) {
+        out << jsonLine({ { QStringLiteral("files"), int(checker.lines.size()) },
+            { QStringLiteral("loads"), counts[int(Verdict::Loads)] },
+            { QStringLiteral("skipped"), counts[int(Verdict::Skipped)] },
+            { QStringLiteral("refused"), counts[int(Verdict::Refused)] },
+            { QStringLiteral("missing"), counts[int(Verdict::Missing)] } });
+    } else if (!quiet) {
+        out << checker.lines.size() << (checker.lines.size() == 1 ? " file: " : " files: ")
+            << counts[int(Verdict::Loads)] << " loads, " << counts[int(Verdict::Skipped)]
+            << " skipped, " << counts[int(Verdict::Refused)] << " refused";
+        if (counts[int(Verdict::Missing)])
+            out << ", " << counts[int(Verdict::Missing)] << " missing";
+        out << '\n';
+    }
+    out.flush();
+    // A directory that holds nothing to check, or cannot be read, is a broken install.
+    for (const QString &directory : checker.emptyDirectories())
+        QTextStream(stderr) << CORVESSA_CHECK_NAME ": " << escaped(directory)
+                            << " holds no .qm file\n";
+    for (const QString &directory : checker.unreadableDirectories())
+        QTextStream(stderr) << CORVESSA_CHECK_NAME ": " << escaped(directory)
+                            << " cannot be read\n";
+    const int failures = counts[int(Verdict::Refused)] + counts[int(Verdict::Missing)]
+        + int(checker.emptyDirectories().size()) + int(checker.unreadableDirectories().size());
+    return failures > 0 ? 1 : 0;
 }
 
 } // namespace
@@ -424,80 +519,11 @@ int main(int argc, char **argv)
             return usageError(QStringLiteral("unknown language key '%1'; use one of %2")
                                   .arg(parser.value(langOption), keys.join(QStringLiteral(", "))));
     }
-    const bool quiet = parser.isSet(quietOption);
-    const bool json = parser.isSet(jsonOption);
     if (parser.isSet(coverageOption))
-        return coverage(parser.positionalArguments(), json);
+        return coverage(parser.positionalArguments(), parser.isSet(jsonOption));
 
     Checker checker(suffix);
-    for (const QString &path : parser.positionalArguments()) {
-        const QFileInfo info(path);
-        if (info.isDir())
-            checker.directory(path);
-        else if (info.exists())
-            checker.file(path, info);
-        else
-            checker.lines << Line { Verdict::Missing, path,
-                QStringLiteral("no such file or directory"), 0, {} };
-    }
-
-    int width = 0;
-    int counts[4] = {};
-    for (const Line &line : checker.lines) {
-        ++counts[int(line.verdict)];
-        if (!line.reason.isEmpty())
-            width = qMax(width, corvessa::displayWidth(escaped(line.path, line.bytes)));
-    }
-    QTextStream out(stdout);
-    for (const Line &line : checker.lines) {
-        const bool failed = line.verdict == Verdict::Refused || line.verdict == Verdict::Missing;
-        if (quiet && !failed)
-            continue;
-        if (json) {
-            QJsonObject object { { QStringLiteral("path"), line.path },
-                { QStringLiteral("verdict"), QLatin1String(word(line.verdict)) },
-                { QStringLiteral("reason"), line.reason },
-                { QStringLiteral("order"),
-                    line.order ? QJsonValue(line.order) : QJsonValue(QJsonValue::Null) },
-                { QStringLiteral("key"),
-                    corvessa::registryKey(line.path.section(QLatin1Char('/'), -1)) } };
-            if (!line.bytes.isEmpty())
-                object.insert(
-                    QStringLiteral("path_bytes"), QString::fromLatin1(line.bytes.toHex()));
-            out << jsonLine(object);
-            continue;
-        }
-        out << corvessa::padded(QLatin1String(word(line.verdict)), 9)
-            << corvessa::padded(line.order ? QString::number(line.order) : QStringLiteral("-"), 4);
-        if (line.reason.isEmpty())
-            out << escaped(line.path, line.bytes) << '\n';
-        else
-            out << corvessa::padded(escaped(line.path, line.bytes), width + 2)
-                << escaped(line.reason) << '\n';
-    }
-    if (json) {
-        out << jsonLine({ { QStringLiteral("files"), int(checker.lines.size()) },
-            { QStringLiteral("loads"), counts[int(Verdict::Loads)] },
-            { QStringLiteral("skipped"), counts[int(Verdict::Skipped)] },
-            { QStringLiteral("refused"), counts[int(Verdict::Refused)] },
-            { QStringLiteral("missing"), counts[int(Verdict::Missing)] } });
-    } else if (!quiet) {
-        out << checker.lines.size() << (checker.lines.size() == 1 ? " file: " : " files: ")
-            << counts[int(Verdict::Loads)] << " loads, " << counts[int(Verdict::Skipped)]
-            << " skipped, " << counts[int(Verdict::Refused)] << " refused";
-        if (counts[int(Verdict::Missing)])
-            out << ", " << counts[int(Verdict::Missing)] << " missing";
-        out << '\n';
-    }
-    out.flush();
-    // A directory that holds nothing to check, or cannot be read, is a broken install.
-    for (const QString &directory : checker.emptyDirectories())
-        QTextStream(stderr) << CORVESSA_CHECK_NAME ": " << escaped(directory)
-                            << " holds no .qm file\n";
-    for (const QString &directory : checker.unreadableDirectories())
-        QTextStream(stderr) << CORVESSA_CHECK_NAME ": " << escaped(directory)
-                            << " cannot be read\n";
-    const int failures = counts[int(Verdict::Refused)] + counts[int(Verdict::Missing)]
-        + int(checker.emptyDirectories().size()) + int(checker.unreadableDirectories().size());
-    return failures > 0 ? 1 : 0;
+    for (const QString &path : parser.positionalArguments())
+        checker.path(path);
+    return report(checker, parser.isSet(quietOption), parser.isSet(jsonOption));
 }

@@ -64,6 +64,72 @@ bool isDoubleQmName(const char *name, size_t length)
         && isListedName(name, length - 3);
 }
 
+namespace {
+
+// Most names of a large directory are not wanted: for an ASCII suffix those are passed over on
+// their bytes, with no string made and nothing looked at (BENCHMARKS.md, "The fast paths the
+// library keeps"). A non-ASCII name can fold to ASCII (U+212A to 'k'), so it goes to the test
+// on its text.
+class WantedBytes
+{
+public:
+    WantedBytes(const QString &suffix, bool everyFile)
+        : m_everyFile(everyFile)
+    {
+        for (QChar c : suffix) {
+            m_asciiSuffix = m_asciiSuffix && c.unicode() < 0x80;
+            m_folded.append(asciiLower(char(c.unicode())));
+        }
+    }
+
+    // Whether a name of length bytes may be wanted: false only where its bytes tell.
+    bool wanted(const char *name, size_t length, bool ascii) const
+    {
+        if (m_everyFile || !m_asciiSuffix || !ascii)
+            return true;
+        const char *end = name + length;
+        return std::search(name, end, m_folded.cbegin(), m_folded.cend(), [](char a, char b) {
+            return asciiLower(a) == b;
+        }) != end;
+    }
+
+private:
+    QVarLengthArray<char, 16> m_folded;
+    bool m_asciiSuffix = true;
+    bool m_everyFile = false;
+};
+
+bool isAscii(const char *name, size_t length)
+{
+    for (size_t i = 0; i < length; ++i) {
+        if (uchar(name[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// What the scan orders a file by.
+struct ScanKey
+{
+    qint64 wallClock; // local date and time in milliseconds
+    QString name;
+};
+
+// The names in the order of the scan: newest first, names in order among equal times.
+void sortAsTheScan(std::vector<ScanKey> &keys, QStringList *names)
+{
+    std::sort(keys.begin(), keys.end(), [](const ScanKey &a, const ScanKey &b) {
+        if (a.wallClock != b.wallClock)
+            return a.wallClock > b.wallClock;
+        return a.name.compare(b.name) < 0;
+    });
+    names->reserve(int(keys.size()));
+    for (const ScanKey &key : keys)
+        names->append(key.name);
+}
+
+} // namespace
+
 /*
  * QDir::Time converts both modification times of every comparison to local time (and glibc
  * looks at /etc/localtime for each), and QDir compiles its name filter into a regular
@@ -89,39 +155,10 @@ bool readListing(
         ~DirCloser() { ::closedir(directory); }
     } closer { directory };
 
-    // Most names of a large directory are not wanted: for an ASCII suffix those are passed
-    // over on their bytes, with no string made and nothing looked at (BENCHMARKS.md, "The
-    // fast paths the library keeps"). A non-ASCII name can
-    // fold to ASCII (U+212A to 'k'), so it goes to the test on its text.
-    bool asciiSuffix = true;
-    QVarLengthArray<char, 16> foldedSuffix;
-    for (QChar c : suffix) {
-        asciiSuffix = asciiSuffix && c.unicode() < 0x80;
-        foldedSuffix.append(asciiLower(char(c.unicode())));
-    }
-    const auto isAscii = [](const char *name, size_t length) {
-        for (size_t i = 0; i < length; ++i) {
-            if (uchar(name[i]) >= 0x80)
-                return false;
-        }
-        return true;
-    };
-    const auto wantedBytes = [&](const char *name, size_t length, bool ascii) {
-        if (everyFile || !asciiSuffix || !ascii)
-            return true;
-        const char *end = name + length;
-        return std::search(name, end, foldedSuffix.cbegin(), foldedSuffix.cend(),
-                   [](char a, char b) { return asciiLower(a) == b; })
-            != end;
-    };
+    const WantedBytes wantedBytes(suffix, everyFile);
     // A name of ASCII bytes comes back from its text unchanged under these encodings of names.
     const bool asciiKept = asciiNamesKept();
-    struct Key
-    {
-        qint64 wallClock; // local date and time in milliseconds
-        QString name;
-    };
-    std::vector<Key> keys;
+    std::vector<ScanKey> keys;
     keys.reserve(16); // most directories hold a few catalogues of one language
     ::tzset();
     while (const struct dirent *entry = ::readdir(directory)) {
@@ -131,7 +168,7 @@ bool readListing(
         if (!isListedName(entry->d_name, length))
             continue;
         const bool ascii = isAscii(entry->d_name, length);
-        if (!wantedBytes(entry->d_name, length, ascii))
+        if (!wantedBytes.wanted(entry->d_name, length, ascii))
             continue;
         const QString name = decodedName(entry->d_name, int(length));
         if (!everyFile && !containsIgnoringCase(name, suffix))
@@ -152,14 +189,7 @@ bool readListing(
                 : entry->d_type == DT_LNK ? Entry::LinkToFile
                                           : Entry::FileOrLink);
     }
-    std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
-        if (a.wallClock != b.wallClock)
-            return a.wallClock > b.wallClock;
-        return a.name.compare(b.name) < 0;
-    });
-    names->reserve(int(keys.size()));
-    for (const Key &key : keys)
-        names->append(key.name);
+    sortAsTheScan(keys, names);
     return true;
 }
 
