@@ -39,7 +39,7 @@ int loadAndPrintMappings(const QString &root)
     // run only for a process that is not root: they too leave no descriptor open.
     const int before = openDescriptors();
     for (const QString &dir : { QString(), QStringLiteral("/open"), QStringLiteral("/sticky"),
-             QStringLiteral("/fuse"), QStringLiteral("/unreadable") })
+             QStringLiteral("/fuse"), QStringLiteral("/unreadable"), QStringLiteral("/users") })
         lan->loadLanguage(QStringLiteral("ru"), root + dir);
     const int leaked = openDescriptors() - before;
     const QStringList maps
@@ -87,6 +87,11 @@ private Q_SLOTS:
         QVERIFY(own(root + QStringLiteral("/writable_ru.qm"), 0, 0666));
         QVERIFY(own(root + QStringLiteral("/open"), 0, 0777));
         QVERIFY(own(root + QStringLiteral("/sticky"), 0, 01777));
+        // Root's file in a directory another user owns, who could rename another over it.
+        QCOMPARE(
+            fixturefiles::write(root, { "users/", "users/inusers_ru.qm=qm:plural_ru" }), QString());
+        QVERIFY(own(root + QStringLiteral("/users"), nobody, 0755));
+        QVERIFY(own(root + QStringLiteral("/users/inusers_ru.qm"), 0, 0644));
         // A first candidate the child cannot read (EACCES): Qt passes over it to the next.
         QVERIFY(own(root + QStringLiteral("/unreadable/passed_ru.qm.qm"), 0, 0));
         // Root's files as FUSE servers show them, which could show any owner and change the
@@ -152,7 +157,8 @@ private Q_SLOTS:
         // another user's, one others may write, one with dependencies (its copy holds them
         // out), one reached through a link, one in a directory others may write, nor one that
         // a FUSE server shows as root's, in a directory it shows as root's or mounted over an
-        // entry of root's; the file found past a candidate the child cannot read.
+        // entry of root's, nor one of root's in a directory another user owns; the file found
+        // past a candidate the child cannot read.
         QCOMPARE(lines.value(0),
             QStringLiteral("plural.qm root_ru.qm sticky/insticky_ru.qm unreadable/passed_ru.qm"));
         // What the mapped files say is read.
