@@ -471,15 +471,6 @@ inline QString nativeTerritoryName(const QLocale &locale)
 #endif
 }
 
-inline bool sameTerritory(const QLocale &a, const QLocale &b)
-{
-#if QT_VERSION >= QT_VERSION_CHECK(6, 2, 0)
-    return a.territory() == b.territory();
-#else
-    return a.country() == b.country();
-#endif
-}
-
 // A locale as language, script and territory; AnyCountry where the name gives no territory.
 struct Triple
 {
