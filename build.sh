@@ -34,10 +34,10 @@ qt6=(qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 qt6more=(qt6-declarative-dev qml6-module-qtquick qml6-module-qtquick-window
          qml6-module-qtqml-workerscript "${qt5[@]}" "${qt5more[@]}")
 # The tools; then what only the tests and benchmarks need: the benchmarks' library, a font
-# with Chinese glyphs for the screenshots the window tests take, and bindfs for a FUSE mount
-# the mapping test reads.
+# with Chinese glyphs for the screenshots the window tests take, bindfs for a FUSE mount the
+# mapping test reads, and libfuse 3 for the tests' own FUSE server.
 tools=(cmake ninja-build g++ pkg-config)
-testing=(libbenchmark-dev fonts-wqy-microhei bindfs)
+testing=(libbenchmark-dev fonts-wqy-microhei bindfs fuse3 libfuse3-dev)
 
 case "${QT:-5}" in
     5) packages=("${tools[@]}" "${qt5[@]}") more=("${qt5more[@]}") suffix="" ;;
