@@ -40,10 +40,17 @@ add_executable(consumer main.cpp)
 target_link_libraries(consumer PRIVATE Corvessa::Corvessa)
 corvessa_add_translations(consumer consumer_ru_RU.ts consumer_en.ts consumer_pt_BR.ts
                           QT_CATALOGUES qtbase)
+add_executable(quiet main.cpp)
+target_link_libraries(quiet PRIVATE Corvessa::Corvessa)
+corvessa_add_translations(quiet quiet_nl.ts QUIET)
 EOF
+printf '<TS version="2.1" language="nl"><context><name>C</name><message><source>a</source><translation>b</translation></message></context></TS>\n' \
+    >"$sub/quiet_nl.ts"
 log="$scratch/subdir.log"
 (cmake -S "$sub" -B "$sub/build" && cmake --build "$sub/build" ${parallel[@]+"${parallel[@]}"}) >"$log" 2>&1 ||
     { cat "$log"; exit 1; }
+# The tool built here plans when the build runs it, and QUIET reaches it there.
+if grep -q "outside the library's five" "$log"; then echo "QUIET printed:"; cat "$log"; exit 1; fi
 QT_QPA_PLATFORM=offscreen "$sub/build/consumer"
 
 majors=$major
@@ -194,6 +201,8 @@ CMAKE
         log="$odd/qmake-good.log"
         (cd "$odd/qmake-good" && QMAKEPATH=$(dirname "$mkspecsdir") /usr/lib/qt$m/bin/qmake odd.pro &&
             make ${parallel[@]+"${parallel[@]}"} && ./odd nl) >"$log" 2>&1 || { cat "$log"; exit 1; }
+        # corvessa_quiet reaches the tool that make runs: no summary of nl beyond the five.
+        if grep -q "outside the library's five" "$log"; then echo "corvessa_quiet printed:"; cat "$log"; exit 1; fi
         for stem in "${cmake_takes[@]}" "${neither[@]}"; do
             rm -rf "$odd/qmake-bad" && mkdir -p "$odd/qmake-bad/tr"
             cp "$odd/odd.pro" "$odd/main.cpp" "$odd/qmake-bad/"
@@ -263,7 +272,9 @@ CMAKE
     log="$scratch/names-quiet-$m.log"
     cmake -S "$here/names" -B "$scratch/names-quiet-$m" -DCMAKE_PREFIX_PATH="$prefix" \
         -DCORVESSA_PACKAGE=$package -DNAMES_QUIET=ON >"$log" 2>&1 || { cat "$log"; exit 1; }
-    if grep -q "Warning" "$log"; then echo "QUIET warned:"; cat "$log"; exit 1; fi
+    cmake --build "$scratch/names-quiet-$m" >>"$log" 2>&1 || { cat "$log"; exit 1; }
+    # Neither at configure time nor when the build runs the tool.
+    if grep -q -E "Warning|outside the library's five" "$log"; then echo "QUIET warned:"; cat "$log"; exit 1; fi
     log="$scratch/names-clash-$m.log"
     if cmake -S "$here/names" -B "$scratch/names-clash-$m" -DCMAKE_PREFIX_PATH="$prefix" \
         -DCORVESSA_PACKAGE=$package "-DNAMES=app_sr@latin;app_sr_Latn;app_en" >"$log" 2>&1; then
