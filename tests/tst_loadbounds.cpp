@@ -337,6 +337,28 @@ private Q_SLOTS:
             withLedger && reason.isEmpty() ? 3 * corvessa::catalogueLookupWork : 0);
     }
 
+    // load("x_ru.qm") reads x_ru.qm.qm when there is one, in the resources as on disk: both
+    // names are listed, and each is charged for the file Qt reads, which depends on two others.
+    void resourceChargeIsOfTheFileQtReads()
+    {
+        static QByteArray kept;
+        QByteArray names;
+        for (const QString &name : { QStringLiteral("one"), QStringLiteral("two") })
+            names += u32(quint32(name.size() * 2)) + utf16(name);
+        rccbytes::Collection collection;
+        collection.addFile(QStringLiteral("resource-double/x_ru.qm"), file({}));
+        collection.addFile(
+            QStringLiteral("resource-double/x_ru.qm.qm"), file({ block(0x96, names) }));
+        kept = collection.bytes();
+        QVERIFY(QResource::registerResource(reinterpret_cast<const uchar *>(kept.constData())));
+        const corvessa::ProcessLedger ledger;
+        const corvessa::LoadPlan plan = corvessa::planLoad(
+            QStringLiteral(":/resource-double"), QStringLiteral("ru"), false, &ledger);
+        QCOMPARE(plan.files.size(), 2);
+        for (const corvessa::PlannedFile &planned : plan.files)
+            QCOMPARE(planned.charge.lookupWork, 3 * corvessa::catalogueLookupWork);
+    }
+
     // A translator of the resources charges the ledger while it lives, as one of disk does.
     void resourceTranslatorsCharge()
     {

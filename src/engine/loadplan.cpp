@@ -9,6 +9,7 @@
 #include "qmblocks_p.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QResource>
 
 #include <algorithm>
@@ -88,7 +89,10 @@ LoadPlan resourcePlan(
             file.verdict = PlannedFile::Skip;
             file.reason = notContaining(suffix);
         } else if (ledger) {
-            const qint64 work = resourceLookupWork(absolutePath + QLatin1Char('/') + name);
+            // load("x.qm") reads x.qm.qm where there is one, as it does from disk.
+            const QString path = absolutePath + QLatin1Char('/') + name;
+            const QString doubled = path + QStringLiteral(".qm");
+            const qint64 work = resourceLookupWork(QFileInfo(doubled).isFile() ? doubled : path);
             if (made + 1 > maxLoadTranslators)
                 file.reason = passesTranslators();
             else if (process.lookupWork + work > maxLookupWork)
