@@ -54,6 +54,32 @@ static_assert(languageRows[LAN_CHINESE_SIMPLIFIED].type == LAN_CHINESE_SIMPLIFIE
 
 constexpr int languageCount = int(sizeof languageRows / sizeof *languageRows);
 
+// The public header's locales of the five keys, which hosts compile, are this table's.
+constexpr bool sameLetters(const char *a, const char *b)
+{
+    for (; *a && *b; ++a, ++b) {
+        if ((*a | 0x20) != (*b | 0x20))
+            return false;
+    }
+    return *a == *b;
+}
+constexpr bool sameAsThePublicHeader()
+{
+    constexpr int count
+        = int(sizeof CorvessaDetail::fiveLocales / sizeof *CorvessaDetail::fiveLocales);
+    if (count != languageCount)
+        return false;
+    for (int i = 0; i < languageCount; ++i) {
+        const CorvessaDetail::FiveLocale &theirs = CorvessaDetail::fiveLocales[i];
+        if (!sameLetters(theirs.key, languageRows[i].shortForm)
+            || theirs.language != languageRows[i].language
+            || theirs.country != languageRows[i].country)
+            return false;
+    }
+    return true;
+}
+static_assert(sameAsThePublicHeader(), "the public header's locales are the table's");
+
 // The language key of a row: its short form, lower-cased.
 inline QString keyOf(const LanguageRow &row)
 {

@@ -73,6 +73,7 @@ for m in $majors; do
     pick=()
     [ "$m" = 5 ] && pick=("-DQT_DIR=$(/usr/lib/qt5/bin/qmake -query QT_INSTALL_LIBS)/cmake/Qt5")
     test -f "$prefix/include/$name/qcorvessa.h"
+    test -f "$prefix/include/$name/corvessalanguages.h"
     test -f "$prefix/include/$name/corvessa_version.h"
     lib=$(find "$prefix" -name "lib$name.so.*.*" | head -n 1)
     readelf -d "$lib" | grep -q "SONAME.*lib$name.so.1"
