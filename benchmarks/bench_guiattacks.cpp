@@ -14,7 +14,7 @@
 #include "testsupport.h"
 
 #include <qcorvessa.h>
-#include <qmcheck_p.h>
+#include <qmwrite_p.h>
 
 #include <benchmark/benchmark.h>
 

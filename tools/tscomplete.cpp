@@ -38,7 +38,7 @@
 #include "tsfile.h"
 
 #include <qmblocks_p.h>
-#include <qmcheck_p.h>
+#include <qmwrite_p.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

@@ -420,28 +420,6 @@ QString TreeChecker::visitDependencies(int file, const QStringList &names)
     return QString();
 }
 
-QByteArray dependentCatalogue(const QString &language, const QStringList &dependencies)
-{
-    QByteArray bytes(reinterpret_cast<const char *>(magic), sizeof magic);
-    if (!language.isEmpty())
-        appendBlock(&bytes, Language, language.toUtf8());
-    QByteArray names;
-    for (const QString &name : dependencies) {
-        // A QDataStream string: its byte length, then UTF-16 big-endian.
-        uchar length[4];
-        qToBigEndian<quint32>(quint32(2 * name.size()), length);
-        names.append(reinterpret_cast<const char *>(length), sizeof length);
-        for (QChar c : name) {
-            uchar unit[2];
-            qToBigEndian<quint16>(c.unicode(), unit);
-            names.append(reinterpret_cast<const char *>(unit), sizeof unit);
-        }
-    }
-    if (!names.isEmpty())
-        appendBlock(&bytes, Dependencies, names);
-    return bytes;
-}
-
 QByteArray withoutDependencies(const uchar *data, qint64 size, Layout *layout)
 {
     Block kept[256];

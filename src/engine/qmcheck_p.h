@@ -95,11 +95,6 @@ private:
 // hands Qt itself. Where the copy keeps what lookups read is written to layout.
 QByteArray withoutDependencies(const uchar *data, qint64 size, Layout *layout);
 
-// The bytes of a catalogue with no message of its own that depends on others, which Qt asks in
-// the order given, each found as load(name, directory) finds it from the directory the
-// catalogue is loaded with. language is what the catalogue's language() answers.
-QByteArray dependentCatalogue(const QString &language, const QStringList &dependencies);
-
 // Whether QTranslator finds context in the context table of a file with this layout; a file
 // with a context table and a hash table that does not list the context asks none of its
 // dependencies.
