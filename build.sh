@@ -2,15 +2,16 @@
 # SPDX-License-Identifier: BSD-3-Clause
 #
 # One entry point for a fresh Debian 12 machine: installs the Debian packages a mode needs when
-# they are missing, then runs its preset of CMakePresets.json (configure, build, run), which
-# holds every setting of the flavour.
+# they are missing, then runs its workflow preset of CMakePresets.json (configure, build, test),
+# which holds every setting of the flavour; `cmake --workflow --list-presets` lists them.
 #
 #   ./build.sh demo        build and run corvessa-demo (extra arguments go to the demo)
 #   ./build.sh test        build and run the whole test suite (extra arguments go to ctest)
-#   ./build.sh bench       build and run the benchmarks (extra arguments go to corvessa-bench)
+#   ./build.sh bench       build (Release) and run the benchmarks (extra arguments go to
+#                          corvessa-bench)
 #   ./build.sh asan|tsan   the test suite built with AddressSanitizer+UBSan, or ThreadSanitizer
 #   ./build.sh valgrind    the test suite under valgrind memcheck
-#   ./build.sh fuzz [SECONDS]  the libFuzzer harnesses, each for SECONDS (default 60)
+#   ./build.sh fuzz [SECONDS]  the libFuzzer harnesses, each for SECONDS (the preset's 60)
 #   ./build.sh docs        the API reference, in build/release/docs/html
 #   ./build.sh distro      the test suite configured, built and run as Debian's debhelper does a
 #                          package's: the /usr prefix, the multiarch libdir and libexecdir, the
@@ -72,34 +73,35 @@ install_missing() {
 }
 install_missing "${packages[@]}"
 
-# configure_and_build <preset> [<target>...] [-- <cache setting>...]
-configure_and_build() {
-    local preset=$1$suffix targets=() settings=()
-    shift
-    while [ $# -gt 0 ] && [ "$1" != -- ]; do targets+=(--target "$1"); shift; done
-    [ $# -gt 0 ] && shift && settings=("$@")
-    # A build directory that another generator made (an older checkout's) is started afresh.
-    local cache="build/$preset/CMakeCache.txt"
+# A build directory that another generator made (an older checkout's) is started afresh.
+fresh_if_other_generator() {
+    local cache="build/$1/CMakeCache.txt"
     if [ -f "$cache" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$cache"; then
-        echo "build/$preset was made by another generator: starting it afresh"
-        rm -rf "build/$preset"
+        echo "build/$1 was made by another generator: starting it afresh"
+        rm -rf "build/$1"
     fi
-    cmake --preset "$preset" ${settings[@]+"${settings[@]}"}
-    cmake --build --preset "$preset" ${targets[@]+"${targets[@]}"}
+}
+
+# workflow <name> <its configure preset>: the workflow preset of CMakePresets.json (configure,
+# build, and test where the flavour has tests), in build/<its configure preset>.
+workflow() {
+    local name=$1$suffix
+    fresh_if_other_generator "$2$suffix"
+    CTEST_PARALLEL_LEVEL=$jobs cmake --workflow --preset "$name"
 }
 
 case "$mode" in
     setup) ;;
     demo)
-        configure_and_build release corvessa-demo
+        workflow demo release
         "build/release$suffix/examples/demo/corvessa-demo" "$@"
         ;;
     bench)
-        configure_and_build release corvessa-bench
-        "build/release$suffix/benchmarks/corvessa-bench" "$@"
+        workflow bench bench
+        "build/bench$suffix/benchmarks/corvessa-bench" "$@"
         ;;
     docs)
-        configure_and_build release docs
+        workflow docs release
         # Installed with the package, its pages there and Qt's classes linked to Qt's reference.
         rm -rf "build/release$suffix/docs-install"
         cmake --install "build/release$suffix" --prefix "build/release$suffix/docs-install" >/dev/null
@@ -116,15 +118,24 @@ case "$mode" in
         fi
         echo "The API reference: build/release$suffix/docs/html/index.html"
         ;;
-    test | asan | tsan | valgrind)
+    test | asan | tsan | valgrind | fuzz)
         preset=$mode
         [ "$mode" = test ] && preset=release
-        configure_and_build "$preset"
-        ctest --preset "$preset$suffix" -j "$jobs" "$@"
-        ;;
-    fuzz)
-        configure_and_build fuzz -- -DCORVESSA_FUZZ_SECONDS="${1:-60}"
-        ctest --preset "fuzz$suffix" -j "$jobs"
+        if [ "$mode" = fuzz ] && [ $# -gt 0 ]; then
+            # Each harness for the seconds given: the preset's configuration with that setting.
+            fresh_if_other_generator "fuzz$suffix"
+            cmake --preset "fuzz$suffix" -DCORVESSA_FUZZ_SECONDS="$1"
+            cmake --build --preset "fuzz$suffix"
+            ctest --preset "fuzz$suffix" -j "$jobs"
+        elif [ $# -gt 0 ]; then
+            # Arguments for ctest (a test's name, a label): the workflow's steps, one by one.
+            fresh_if_other_generator "$preset$suffix"
+            cmake --preset "$preset$suffix"
+            cmake --build --preset "$preset$suffix"
+            ctest --preset "$preset$suffix" -j "$jobs" "$@"
+        else
+            workflow "$preset" "$preset"
+        fi
         ;;
     distro)
         multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
