@@ -82,9 +82,8 @@ void checkOfSharedMessage(benchmark::State &state)
     const QByteArray bytes = file({ block(0x42, table), block(0x69, messages) });
     for (auto _ : state) {
         QStringList dependencies;
-        if (!corvessa::checkTranslationData(
-                reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), &dependencies)
-                 .isEmpty())
+        if (corvessa::checkTranslationData(
+                reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), &dependencies))
             state.SkipWithError("the check refused a sound file");
     }
     state.counters["bytes"] = bytes.size();

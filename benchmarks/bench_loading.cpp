@@ -231,9 +231,8 @@ void floorLoadLanguage(const QByteArray &suffix, const QString &path, bool check
         ::close(fd);
         QStringList dependencies;
         if (check
-            && !corvessa::checkTranslationData(
-                reinterpret_cast<const uchar *>(data), n, &dependencies)
-                    .isEmpty())
+            && corvessa::checkTranslationData(
+                reinterpret_cast<const uchar *>(data), n, &dependencies))
             continue;
         auto *translator = new QTranslator(nullptr);
         if (translator->load(reinterpret_cast<const uchar *>(data), int(n), path)) {
@@ -399,7 +398,7 @@ void checkLib(benchmark::State &state)
     const QString path = largeFile();
     const QString dir = QFileInfo(path).absolutePath();
     for (auto _ : state) {
-        if (!checkFile(path, dir).isEmpty())
+        if (checkFile(path, dir))
             state.SkipWithError("the check refused a sound file");
     }
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());

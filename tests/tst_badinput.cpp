@@ -317,7 +317,7 @@ private:
             return false;
         const QString answer = loadBehindSentinel(dir);
         QString expected = QStringLiteral("sentinel");
-        if (checkGuarded(bytes).isEmpty()) {
+        if (!checkGuarded(bytes)) {
             const GuardedBytes guarded(bytes);
             QTranslator alone;
             if (!alone.load(guarded.data(), guarded.size(), dir))

@@ -322,7 +322,7 @@ private:
         const Observed byLibrary = observe(lib.get(), bool(lib), *m_events);
         const Observed byQt = observe(&bare, bareLoaded, *m_events);
         QVERIFY2(byLibrary.loaded == byQt.loaded,
-            qPrintable(name + QStringLiteral(": ") + plan.files.at(index).reason));
+            qPrintable(name + QStringLiteral(": ") + plan.files.at(index).refusal.text()));
         if (!byQt.loaded)
             return;
         QCOMPARE(byLibrary.empty, byQt.empty);

@@ -6,6 +6,7 @@
 
 #include "fixturefiles.h"
 #include "qmbytes.h"
+#include "qmchecks.h"
 #include "rccbytes.h"
 #include "testsupport.h"
 
@@ -32,6 +33,7 @@ struct Verdicts
 {
     int installed = 0;
     QStringList reasons; // of the files refused
+    QList<corvessa::Refusal::Kind> kinds; // of the same
 };
 
 Verdicts verdictsOf(const corvessa::LoadPlan &plan)
@@ -40,8 +42,10 @@ Verdicts verdictsOf(const corvessa::LoadPlan &plan)
     for (const corvessa::PlannedFile &file : plan.files) {
         if (file.verdict == corvessa::PlannedFile::Install)
             ++verdicts.installed;
-        else if (file.verdict == corvessa::PlannedFile::Refuse)
-            verdicts.reasons.append(file.reason);
+        else if (file.verdict == corvessa::PlannedFile::Refuse) {
+            verdicts.reasons.append(file.refusal.text());
+            verdicts.kinds.append(file.refusal.kind());
+        }
     }
     return verdicts;
 }
@@ -84,6 +88,7 @@ private Q_SLOTS:
         const Verdicts verdicts = verdictsOf(corvessa::planLoad(dir.path(), QStringLiteral("ru")));
         QCOMPARE(verdicts.installed, installed);
         QCOMPARE(verdicts.reasons.size(), files - installed);
+        QCOMPARE(verdicts.kinds.count(corvessa::Refusal::Bound), files - installed);
         for (const QString &reason : verdicts.reasons) {
             QCOMPARE(reason,
                 QStringLiteral("passes the %1 translators that one load makes")
@@ -104,7 +109,8 @@ private Q_SLOTS:
         QCOMPARE(fixturefiles::write(dir.path(), entries), QString());
         const corvessa::LoadPlan plan = corvessa::planLoad(dir.path(), QStringLiteral("ru"));
         QCOMPARE(plan.files.last().fileName, QStringLiteral("z_ru.qm"));
-        QCOMPARE(plan.files.last().reason,
+        QCOMPARE(plan.files.last().refusal.kind(), corvessa::Refusal::Bound);
+        QCOMPARE(plan.files.last().refusal.text(),
             QStringLiteral("passes the %1 translators that one load makes")
                 .arg(corvessa::maxLoadTranslators));
         QCOMPARE(plan.catalogues.size(), corvessa::maxLoadTranslators);
@@ -123,7 +129,8 @@ private Q_SLOTS:
         const corvessa::LoadPlan plan = corvessa::planLoad(dir.path(), QStringLiteral("ru"));
         QCOMPARE(plan.files.size(), corvessa::maxListedCatalogues + 1);
         for (const corvessa::PlannedFile &file : plan.files) {
-            QCOMPARE(file.reason,
+            QCOMPARE(file.refusal.kind(), corvessa::Refusal::Bound);
+            QCOMPARE(file.refusal.text(),
                 QStringLiteral("its directory lists more than %1 catalogues of the language")
                     .arg(corvessa::maxListedCatalogues));
         }
@@ -131,24 +138,22 @@ private Q_SLOTS:
         // Only the language's catalogues count: another language of the directory loads.
         const corvessa::LoadPlan fewer = corvessa::planLoad(dir.path(), QStringLiteral("en"));
         QCOMPARE(fewer.files.size(), 1);
-        QCOMPARE(fewer.files.first().reason, QString());
+        QCOMPARE(fewer.files.first().refusal, corvessa::Refusal());
     }
 
     void hashEntriesOfOneHash_data()
     {
         QTest::addColumn<int>("run");
-        QTest::addColumn<QString>("problem");
-        QTest::newRow("at the bound") << corvessa::maxHashRun << QString();
-        QTest::newRow("one past") << corvessa::maxHashRun + 1
-                                  << QStringLiteral("%1 hash entries share one hash, more than the "
-                                                    "%2 a lookup may walk")
-                                         .arg(corvessa::maxHashRun + 1)
-                                         .arg(corvessa::maxHashRun);
-        QTest::newRow("a flood of 700,000") << 700000
-                                            << QStringLiteral("700000 hash entries share one "
-                                                              "hash, more than the %1 a lookup "
-                                                              "may walk")
-                                                   .arg(corvessa::maxHashRun);
+        QTest::addColumn<corvessa::Refusal>("problem");
+        const auto tooLarge = [](int run) {
+            return corvessa::Refusal(corvessa::Refusal::TooLarge,
+                QStringLiteral("%1 hash entries share one hash, more than the %2 a lookup may walk")
+                    .arg(run)
+                    .arg(corvessa::maxHashRun));
+        };
+        QTest::newRow("at the bound") << corvessa::maxHashRun << corvessa::Refusal();
+        QTest::newRow("one past") << corvessa::maxHashRun + 1 << tooLarge(corvessa::maxHashRun + 1);
+        QTest::newRow("a flood of 700,000") << 700000 << tooLarge(700000);
     }
 
     void hashEntriesOfOneHash()
@@ -168,22 +173,23 @@ private Q_SLOTS:
     void cutsOfADependencyName_data()
     {
         QTest::addColumn<int>("cuts");
-        QTest::addColumn<QString>("reason");
+        QTest::addColumn<corvessa::Refusal>("reason");
         const int most = corvessa::maxNameCuts;
-        QTest::newRow("at the bound") << most << QString();
-        QTest::newRow("one past") << most + 1
-                                  << QStringLiteral(
-                                         "dependency %1: no file to load for %1 within %2 "
-                                         "cuts of its name")
-                                         .arg(QStringLiteral("leaf")
-                                             + QString(QStringLiteral("_x")).repeated(most + 1))
-                                         .arg(most);
+        QTest::newRow("at the bound") << most << corvessa::Refusal();
+        QTest::newRow("one past")
+            << most + 1
+            << corvessa::Refusal(corvessa::Refusal::Missing,
+                   QStringLiteral(
+                       "dependency %1: no file to load for %1 within %2 cuts of its name")
+                       .arg(QStringLiteral("leaf")
+                           + QString(QStringLiteral("_x")).repeated(most + 1))
+                       .arg(most));
     }
 
     void cutsOfADependencyName()
     {
         QFETCH(int, cuts);
-        QFETCH(QString, reason);
+        QFETCH(corvessa::Refusal, reason);
         QTemporaryDir dir;
         const QString name = QStringLiteral("leaf") + QString(QStringLiteral("_x")).repeated(cuts);
         QCOMPARE(fixturefiles::write(dir.path(),
@@ -192,7 +198,7 @@ private Q_SLOTS:
             QString());
         const corvessa::LoadPlan plan = corvessa::planLoad(dir.path(), QStringLiteral("ru"));
         QCOMPARE(plan.files.size(), 1);
-        QCOMPARE(plan.files.first().reason, reason);
+        QCOMPARE(plan.files.first().refusal, reason);
     }
 
     void failedCandidatesOfOneLoad()
@@ -249,7 +255,9 @@ private Q_SLOTS:
             QString());
         const corvessa::LoadPlan plan = corvessa::planLoad(dir.path(), QStringLiteral("ru"));
         QCOMPARE(plan.files.size(), 1);
-        QCOMPARE(plan.files.first().reason, reason.arg(size));
+        QCOMPARE(plan.files.first().refusal.text(), reason.arg(size));
+        QCOMPARE(plan.files.first().refusal.kind(),
+            reason.isEmpty() ? corvessa::Refusal::None : corvessa::Refusal::TooLarge);
     }
 
     // The process's bounds, with a ledger that earlier loads have filled.
@@ -284,7 +292,7 @@ private Q_SLOTS:
         const corvessa::LoadPlan plan
             = corvessa::planLoad(dir.path(), QStringLiteral("ru"), false, &ledger);
         QCOMPARE(plan.files.size(), 1);
-        QCOMPARE(plan.files.first().reason, reason);
+        QCOMPARE(plan.files.first().refusal.text(), reason);
         // What a file's translator will charge the ledger; a refused file charges nothing.
         QCOMPARE(plan.files.first().charge.heldBytes, reason.isEmpty() ? hashRun(3).size() : 0);
         QCOMPARE(plan.files.first().charge.lookupWork,
@@ -331,7 +339,9 @@ private Q_SLOTS:
         const corvessa::LoadPlan plan = corvessa::planLoad(QStringLiteral(":/resource-bounds"),
             QStringLiteral("ru"), false, withLedger ? &ledger : nullptr);
         QCOMPARE(plan.files.size(), 1);
-        QCOMPARE(plan.files.first().reason, reason);
+        QCOMPARE(plan.files.first().refusal.text(), reason);
+        QCOMPARE(plan.files.first().refusal.kind(),
+            reason.isEmpty() ? corvessa::Refusal::None : corvessa::Refusal::Bound);
         QCOMPARE(plan.files.first().verdict == corvessa::PlannedFile::Install, reason.isEmpty());
         QCOMPARE(plan.files.first().charge.lookupWork,
             withLedger && reason.isEmpty() ? 3 * corvessa::catalogueLookupWork : 0);
@@ -391,6 +401,7 @@ private Q_SLOTS:
         const Verdicts verdicts
             = verdictsOf(corvessa::planLoad(dir.path(), QStringLiteral("ru"), false, &ledger));
         QCOMPARE(verdicts.installed, 1);
+        QCOMPARE(verdicts.kinds, QList<corvessa::Refusal::Kind> { corvessa::Refusal::Bound });
         QCOMPARE(verdicts.reasons,
             QStringList(QStringLiteral(
                 "passes the %1 MiB that the library's translators hold in one process")

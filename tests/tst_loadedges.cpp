@@ -21,7 +21,7 @@ QString reasonOf(const corvessa::LoadPlan &plan, const QString &name)
     for (const corvessa::PlannedFile &file : plan.files) {
         if (file.fileName == name)
             return file.verdict == corvessa::PlannedFile::Install ? QStringLiteral("installs")
-                                                                  : file.reason;
+                                                                  : file.refusal.text();
     }
     return QStringLiteral("not listed");
 }
@@ -77,7 +77,7 @@ private Q_SLOTS:
         int unread = 0;
         for (const corvessa::PlannedFile &file : plan.files) {
             QVERIFY(file.verdict == corvessa::PlannedFile::Refuse);
-            unread += file.reason.endsWith(passes) ? 1 : 0;
+            unread += file.refusal.text().endsWith(passes) ? 1 : 0;
         }
         QCOMPARE(unread, 1);
     }

@@ -55,7 +55,7 @@ private Q_SLOTS:
     void soundCataloguesPass()
     {
         QFETCH(QString, path);
-        QCOMPARE(checkFile(path, QStringLiteral(FIXTURE_DIR)), QString());
+        QCOMPARE(checkFile(path, QStringLiteral(FIXTURE_DIR)), corvessa::Refusal());
         QTranslator translator;
         QVERIFY(translator.load(path));
         exercise(translator);
@@ -68,7 +68,7 @@ private Q_SLOTS:
         QCorvessa::self(); // the library is linked as needed: use it, so its resources are there
         const QByteArray bytes = readAll(QStringLiteral(":/qm/corvessa_zh_CN.qm"));
         QVERIFY(!bytes.isEmpty());
-        QCOMPARE(checkGuarded(bytes), QString());
+        QCOMPARE(checkGuarded(bytes), corvessa::Refusal());
     }
 
     // Every catalogue of Debian's qttranslations5-l10n (345 files) or qt6-translations-l10n
@@ -91,18 +91,19 @@ private Q_SLOTS:
         int loaded = 0;
         for (const QString &name : files) {
             const QString path = dir + QLatin1Char('/') + name;
-            QCOMPARE(checkGuarded(readAll(path)), QString());
-            const QString problem = checkFile(path, dir);
+            QCOMPARE(checkGuarded(readAll(path)), corvessa::Refusal());
+            const corvessa::Refusal problem = checkFile(path, dir);
             QTranslator translator;
             if (QT_VERSION_MAJOR == 5 && name == QLatin1String("qt_fa.qm")) {
-                QVERIFY2(problem.contains(QLatin1String("no file to load for qtquick1_fa")),
-                    qPrintable(problem));
+                QCOMPARE(problem.kind(), corvessa::Refusal::Missing);
+                QVERIFY2(problem.text().contains(QLatin1String("no file to load for qtquick1_fa")),
+                    qPrintable(problem.text()));
                 QVERIFY(!translator.load(name, dir));
                 continue;
             }
-            QVERIFY2(problem.isEmpty(), qPrintable(name + QStringLiteral(": ") + problem));
+            QVERIFY2(!problem, qPrintable(name + QStringLiteral(": ") + problem.text()));
             TranslationFile file;
-            QCOMPARE(readTranslationFile(name, dir, &file), QString());
+            QCOMPARE(readTranslationFile(name, dir, &file), corvessa::Refusal());
             QVERIFY2(translator.load(reinterpret_cast<const uchar *>(file.bytes.constData()),
                          file.bytes.size(), dir),
                 qPrintable(name));
@@ -118,14 +119,15 @@ private Q_SLOTS:
             const QString name = QStringLiteral("compressed_%1.qm").arg(count);
             const QByteArray bytes = readAll(fixturePath(qPrintable(name)));
             QVERIFY(!bytes.isEmpty());
-            const QString problem = checkGuarded(bytes);
-            if (problem.isEmpty()) {
+            const corvessa::Refusal problem = checkGuarded(bytes);
+            if (!problem) {
                 // Sound: an unknown context must stay inside the file.
                 QVERIFY(loadAndExercise(bytes));
                 continue;
             }
-            QVERIFY2(problem.contains(QLatin1String("not terminated")),
-                qPrintable(name + QStringLiteral(": ") + problem));
+            QCOMPARE(problem.kind(), corvessa::Refusal::Damaged);
+            QVERIFY2(problem.text().contains(QLatin1String("not terminated")),
+                qPrintable(name + QStringLiteral(": ") + problem.text()));
             ++refused;
         }
         QVERIFY2(
@@ -140,7 +142,7 @@ private Q_SLOTS:
         for (int count : { 1, 2, 3, 5, 8, 13, 21, 34, 55, 64 }) {
             const QString path
                 = fixturePath(qPrintable(QStringLiteral("compressed_%1.qm").arg(count)));
-            if (checkGuarded(readAll(path)).contains(QLatin1String("not terminated"))) {
+            if (checkGuarded(readAll(path)).text().contains(QLatin1String("not terminated"))) {
                 refused = path;
                 break;
             }
@@ -360,12 +362,17 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, reason);
-        const QString problem = checkGuarded(bytes);
+        const corvessa::Refusal problem = checkGuarded(bytes);
         if (reason.isEmpty()) {
-            QCOMPARE(problem, QString());
+            QCOMPARE(problem, corvessa::Refusal());
             QVERIFY(loadAndExercise(bytes));
         } else {
-            QVERIFY2(problem.contains(reason), qPrintable(problem));
+            QVERIFY2(problem.text().contains(reason), qPrintable(problem.text()));
+            // What a file's own bytes can be refused for.
+            QVERIFY2(problem.kind() == corvessa::Refusal::Damaged
+                    || problem.kind() == corvessa::Refusal::TooLarge
+                    || problem.kind() == corvessa::Refusal::Tree,
+                corvessa::Refusal::code(problem.kind()));
         }
     }
 
@@ -381,6 +388,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("files"); // fixturefiles notation; the first is loaded
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<corvessa::Refusal::Kind>("kind"); // a dependency's is the file's
         const auto tree = [](const QStringList &files) {
             QStringList entries;
             for (const QString &file : files) {
@@ -392,43 +400,55 @@ private Q_SLOTS:
             }
             return entries;
         };
-        QTest::newRow("depends on itself") << tree({ "self=self" }) << "depends on itself";
-        QTest::newRow("cycle of two") << tree({ "a=b", "b=a" }) << "depends on itself";
-        QTest::newRow("missing dependency") << tree({ "a=gone" }) << "gone";
-        QTest::newRow("chain") << tree({ "a=b", "b=c", "c=" }) << "";
-        QTest::newRow("damaged dependency")
-            << QStringList { "a.qm=catalogue>b", "b.qm=damaged" } << "dependency b:";
-        QTest::newRow("diamond") << tree({ "a=b,c", "b=d", "c=d", "d=" }) << "";
+        QTest::newRow("depends on itself")
+            << tree({ "self=self" }) << "depends on itself" << corvessa::Refusal::Cycle;
+        QTest::newRow("cycle of two")
+            << tree({ "a=b", "b=a" }) << "depends on itself" << corvessa::Refusal::Cycle;
+        QTest::newRow("missing dependency")
+            << tree({ "a=gone" }) << "gone" << corvessa::Refusal::Missing;
+        QTest::newRow("chain") << tree({ "a=b", "b=c", "c=" }) << "" << corvessa::Refusal::None;
+        QTest::newRow("damaged dependency") << QStringList { "a.qm=catalogue>b", "b.qm=damaged" }
+                                            << "dependency b:" << corvessa::Refusal::Damaged;
+        QTest::newRow("diamond") << tree({ "a=b,c", "b=d", "c=d", "d=" }) << ""
+                                 << corvessa::Refusal::None;
         QTest::newRow("two Dependencies blocks add up")
-            << tree({ QStringLiteral("a=b*%1+b").arg(corvessa::maxCatalogues - 2), "b=" }) << "";
+            << tree({ QStringLiteral("a=b*%1+b").arg(corvessa::maxCatalogues - 2), "b=" }) << ""
+            << corvessa::Refusal::None;
         QTest::newRow("two Dependencies blocks over the limit")
             << tree({ QStringLiteral("a=b*%1+b").arg(corvessa::maxCatalogues - 1), "b=" })
-            << "more than";
+            << "more than" << corvessa::Refusal::Tree;
         QTest::newRow("a tree of as many catalogues as allowed")
-            << tree({ QStringLiteral("a=b*%1").arg(corvessa::maxCatalogues - 1), "b=" }) << "";
+            << tree({ QStringLiteral("a=b*%1").arg(corvessa::maxCatalogues - 1), "b=" }) << ""
+            << corvessa::Refusal::None;
         QTest::newRow("one catalogue more")
-            << tree({ QStringLiteral("a=b*%1").arg(corvessa::maxCatalogues), "b=" }) << "more than";
+            << tree({ QStringLiteral("a=b*%1").arg(corvessa::maxCatalogues), "b=" }) << "more than"
+            << corvessa::Refusal::Tree;
         // Each names the next 60 times: Qt would build 219,660 translators.
         QTest::newRow("fan-out over four levels")
-            << tree({ "f0=f1*60", "f1=f2*60", "f2=f3*60", "f3=" }) << "more than";
+            << tree({ "f0=f1*60", "f1=f2*60", "f2=f3*60", "f3=" }) << "more than"
+            << corvessa::Refusal::Tree;
         QStringList doubling;
         for (int i = 0; i < 17; ++i)
             doubling << QStringLiteral("d%1=d%2*2").arg(i).arg(i + 1);
         doubling << QStringLiteral("d17=");
-        QTest::newRow("seventeen levels naming the next twice") << tree(doubling) << "more than";
+        QTest::newRow("seventeen levels naming the next twice")
+            << tree(doubling) << "more than" << corvessa::Refusal::Tree;
         QStringList deep;
         for (int i = 0; i < 5000; ++i)
             deep << QStringLiteral("n%1=n%2").arg(i).arg(i + 1);
         deep << QStringLiteral("n5000=");
-        QTest::newRow("five thousand levels") << tree(deep) << "more than";
+        QTest::newRow("five thousand levels")
+            << tree(deep) << "more than" << corvessa::Refusal::Tree;
         // The bound is met before the missing file at the end of the chain.
         QStringList hundred;
         for (int i = 0; i < 100; ++i)
             hundred << QStringLiteral("n%1=n%2").arg(i).arg(i + 1);
-        QTest::newRow("a hundred levels to a missing file") << tree(hundred) << "more than";
-        QTest::newRow("a catalogue in the resources") << tree({ "a=:/qm/corvessa_zh_CN" }) << "";
+        QTest::newRow("a hundred levels to a missing file")
+            << tree(hundred) << "more than" << corvessa::Refusal::Tree;
+        QTest::newRow("a catalogue in the resources")
+            << tree({ "a=:/qm/corvessa_zh_CN" }) << "" << corvessa::Refusal::None;
         QTest::newRow("a resource that is not there")
-            << tree({ "a=:/qm/absent_zh_CN" }) << "absent";
+            << tree({ "a=:/qm/absent_zh_CN" }) << "absent" << corvessa::Refusal::Missing;
     }
 
     // The check agrees with Qt on what loads, and refuses quickly what would make Qt recurse
@@ -437,21 +457,24 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, files);
         QFETCH(QString, reason);
+        QFETCH(corvessa::Refusal::Kind, kind);
         QCorvessa::self(); // for the library's resources
         QTemporaryDir dir;
         QCOMPARE(fixturefiles::write(dir.path(), files), QString());
         const QString first = files.first().section(QLatin1Char('.'), 0, 0);
-        const QString problem = checkFile(dir.filePath(first + QStringLiteral(".qm")), dir.path());
+        const corvessa::Refusal problem
+            = checkFile(dir.filePath(first + QStringLiteral(".qm")), dir.path());
         TranslationFile file;
         QCOMPARE(readTranslationFile(first, dir.path(), &file), problem);
+        QCOMPARE(problem.kind(), kind);
         if (reason.isEmpty()) {
-            QCOMPARE(problem, QString());
+            QCOMPARE(problem, corvessa::Refusal());
             QCOMPARE(file.bytes, readAll(dir.filePath(first + QStringLiteral(".qm"))));
             QTranslator translator;
             QVERIFY(translator.load(first, dir.path()));
             exercise(translator);
         } else {
-            QVERIFY2(problem.contains(reason), qPrintable(problem));
+            QVERIFY2(problem.text().contains(reason), qPrintable(problem.text()));
             QVERIFY(file.bytes.isEmpty());
         }
     }
@@ -469,9 +492,10 @@ private Q_SLOTS:
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
         TranslationFile file;
-        const QString problem = readTranslationFile(QStringLiteral("a"), dir.path(), &file);
+        const corvessa::Refusal problem
+            = readTranslationFile(QStringLiteral("a"), dir.path(), &file);
         QDir::setCurrent(previous);
-        QCOMPARE(problem, QString());
+        QCOMPARE(problem, corvessa::Refusal());
     }
 
     // Both ways of finding the file, by looking and by opening, name the file Qt opens.
@@ -511,9 +535,10 @@ private Q_SLOTS:
         const QString path = expected.isEmpty() ? QString() : dir.filePath(expected);
 
         TranslationFile file;
-        const QString problem = readTranslationFile(fileName, dir.path(), &file);
+        const corvessa::Refusal problem = readTranslationFile(fileName, dir.path(), &file);
         QCOMPARE(file.path, path);
-        QCOMPARE(problem.isEmpty(), !path.isEmpty());
+        QCOMPARE(
+            problem.kind(), path.isEmpty() ? corvessa::Refusal::Missing : corvessa::Refusal::None);
         QCOMPARE(file.bytes, path.isEmpty() ? QByteArray() : minimal());
         QTranslator translator;
         QCOMPARE(translator.load(fileName, dir.path()), !path.isEmpty());
@@ -539,11 +564,14 @@ private Q_SLOTS:
             QSKIP("this file system takes no file leases");
         }
         TranslationFile file;
-        const QString problem = readTranslationFile(QStringLiteral("app_en.qm"), dir.path(), &file);
+        const corvessa::Refusal problem
+            = readTranslationFile(QStringLiteral("app_en.qm"), dir.path(), &file);
         ::fcntl(fd, F_SETLEASE, F_UNLCK);
         ::close(fd);
         std::signal(SIGIO, previous);
-        QVERIFY2(problem.contains(QLatin1String("cannot be opened")), qPrintable(problem));
+        QCOMPARE(problem.kind(), corvessa::Refusal::Unreadable);
+        QVERIFY2(
+            problem.text().contains(QLatin1String("cannot be opened")), qPrintable(problem.text()));
         QCOMPARE(file.path, dir.filePath("app_en.qm.qm"));
         QVERIFY(file.bytes.isEmpty());
     }
@@ -555,7 +583,7 @@ private Q_SLOTS:
         int passed = 0;
         for (int length = 0; length < whole.size(); ++length) {
             const QByteArray cut = whole.left(length);
-            if (checkGuarded(cut).isEmpty()) {
+            if (!checkGuarded(cut)) {
                 ++passed;
                 QVERIFY2(loadAndExercise(cut), qPrintable(QString::number(length)));
             }
@@ -575,7 +603,7 @@ private Q_SLOTS:
             const int changes = 1 + random.bounded(4);
             for (int i = 0; i < changes; ++i)
                 bytes[random.bounded(bytes.size())] = char(random.bounded(256));
-            if (!checkGuarded(bytes).isEmpty())
+            if (checkGuarded(bytes))
                 ++refused;
             else
                 QVERIFY(loadAndExercise(bytes));

@@ -54,7 +54,7 @@ private Q_SLOTS:
         for (const corvessa::PlannedFile &file : plan.files) {
             verdicts << file.fileName + QStringLiteral(": ")
                     + (file.verdict == corvessa::PlannedFile::Install ? QStringLiteral("install")
-                                                                      : file.reason);
+                                                                      : file.refusal.text());
         }
         QCOMPARE(verdicts, expected);
     }
@@ -68,7 +68,7 @@ private Q_SLOTS:
         big.close();
         const corvessa::LoadPlan plan = corvessa::planLoad(dir.path(), QStringLiteral("ru"));
         QCOMPARE(plan.files.size(), 1);
-        QCOMPARE(plan.files.first().reason,
+        QCOMPARE(plan.files.first().refusal.text(),
             QStringLiteral("%1 is larger than 16 MiB").arg(big.fileName()));
     }
 

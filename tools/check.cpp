@@ -45,7 +45,7 @@ struct Line
 {
     Verdict verdict;
     QString path; // as the user wrote it, or the directory given and the file's name
-    QString reason;
+    corvessa::Refusal reason; // none for a file that loads
     int order = 0; // the file's place in the load, from 1; 0 for a file not loaded
     QByteArray bytes; // the path's own bytes where they are no valid UTF-8, else empty
 };
@@ -119,13 +119,13 @@ Line lineOf(const corvessa::PlannedFile &file, const QString &path, int order)
 {
     switch (file.verdict) {
     case corvessa::PlannedFile::Install:
-        return { Verdict::Loads, path, QString(), order, {} };
+        return { Verdict::Loads, path, {}, order, {} };
     case corvessa::PlannedFile::Skip:
-        return { Verdict::Skipped, path, file.reason, 0, {} };
+        return { Verdict::Skipped, path, file.refusal, 0, {} };
     case corvessa::PlannedFile::Refuse:
         break;
     }
-    return { Verdict::Refused, path, file.reason, 0, {} };
+    return { Verdict::Refused, path, file.refusal, 0, {} };
 }
 
 // The names of a directory's entries whose bytes are no valid UTF-8, by the name Qt makes of
@@ -203,7 +203,8 @@ public:
         else if (info.exists())
             file(path, info);
         else
-            lines << Line { Verdict::Missing, path, QStringLiteral("no such file or directory"), 0,
+            lines << Line { Verdict::Missing, path,
+                { corvessa::Refusal::Missing, QStringLiteral("no such file or directory") }, 0,
                 {} };
     }
 
@@ -236,8 +237,9 @@ public:
             if (listed.contains(name))
                 continue;
             found << Line { Verdict::Skipped, prefix + name,
-                unlisted(
-                    QFileInfo(absolute + QLatin1Char('/') + name), !entries.bytes.contains(name)),
+                { corvessa::Refusal::Unlisted,
+                    unlisted(QFileInfo(absolute + QLatin1Char('/') + name),
+                        !entries.bytes.contains(name)) },
                 0,
                 entries.bytes.contains(name) ? prefixBytes + entries.bytes.value(name)
                                              : QByteArray() };
@@ -264,7 +266,8 @@ public:
         }
         // A file that no scan lists: the library never sees it.
         if (!info.isFile()) {
-            lines << Line { Verdict::Refused, given, QStringLiteral("not a regular file"), 0, {} };
+            lines << Line { Verdict::Refused, given,
+                { corvessa::Refusal::Unlisted, QStringLiteral("not a regular file") }, 0, {} };
             return;
         }
         QString why = QStringLiteral("not a regular file");
@@ -272,8 +275,8 @@ public:
             why = QStringLiteral("not named *.qm");
         else if (info.isHidden())
             why = QStringLiteral("hidden");
-        lines << Line { Verdict::Skipped, given, why + QStringLiteral(", so no scan lists it"), 0,
-            {} };
+        lines << Line { Verdict::Skipped, given,
+            { corvessa::Refusal::Unlisted, why + QStringLiteral(", so no scan lists it") }, 0, {} };
     }
 
     QList<Line> lines;
@@ -407,7 +410,8 @@ QJsonObject jsonOf(const Line &line)
 {
     QJsonObject object { { QStringLiteral("path"), line.path },
         { QStringLiteral("verdict"), QLatin1String(word(line.verdict)) },
-        { QStringLiteral("reason"), line.reason },
+        { QStringLiteral("reason"), line.reason.text() },
+        { QStringLiteral("code"), QLatin1String(corvessa::Refusal::code(line.reason.kind())) },
         { QStringLiteral("order"),
             line.order ? QJsonValue(line.order) : QJsonValue(QJsonValue::Null) },
         { QStringLiteral("key"), corvessa::registryKey(line.path.section(QLatin1Char('/'), -1)) } };
@@ -424,7 +428,7 @@ int report(const Checker &checker, bool quiet, bool json)
     int counts[4] = {};
     for (const Line &line : checker.lines) {
         ++counts[int(line.verdict)];
-        if (!line.reason.isEmpty())
+        if (line.reason)
             width = qMax(width, corvessa::displayWidth(escaped(line.path, line.bytes)));
     }
     QTextStream out(stdout);
@@ -438,11 +442,11 @@ int report(const Checker &checker, bool quiet, bool json)
         }
         out << corvessa::padded(QLatin1String(word(line.verdict)), 9)
             << corvessa::padded(line.order ? QString::number(line.order) : QStringLiteral("-"), 4);
-        if (line.reason.isEmpty())
+        if (!line.reason)
             out << escaped(line.path, line.bytes) << '\n';
         else
             out << corvessa::padded(escaped(line.path, line.bytes), width + 2)
-                << escaped(line.reason) << '\n';
+                << escaped(line.reason.text()) << '\n';
     }
     if (json) {
         out << jsonLine({ { QStringLiteral("files"), int(checker.lines.size()) },

@@ -148,10 +148,10 @@ int tryDirectory(QCorvessa *lan, const QString &dirPath, const QString &key, con
     for (const corvessa::PlannedFile &file : plan.files) {
         switch (file.verdict) {
         case corvessa::PlannedFile::Skip:
-            out() << "  skipped    " << file.fileName << ": " << file.reason << '\n';
+            out() << "  skipped    " << file.fileName << ": " << file.refusal.text() << '\n';
             break;
         case corvessa::PlannedFile::Refuse:
-            out() << "  refused    " << file.fileName << ": " << file.reason << '\n';
+            out() << "  refused    " << file.fileName << ": " << file.refusal.text() << '\n';
             break;
         case corvessa::PlannedFile::Install:
             ++installed;

@@ -5,6 +5,8 @@
 #ifndef CORVESSA_CATALOGUEGRAPH_P_H
 #define CORVESSA_CATALOGUEGRAPH_P_H
 
+#include "refusal_p.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -60,7 +62,7 @@ struct CatalogueFile
     QByteArray bytes; // as read and checked
     QSharedPointer<const FileMapping> mapping; // set when bytes lie in a mapping of the file
     State state = Read;
-    QString problem; // why it is refused
+    Refusal problem; // why it is refused
     // Of a sound file:
     QList<int> dependencies; // the files it depends on, in the order Qt asks them, repeats kept
     int translators = 1; // what Qt makes for it and everything below, each time a file is named

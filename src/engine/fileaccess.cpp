@@ -20,14 +20,15 @@ namespace {
  * each candidate costs a look at the file system.
  */
 template <typename Look>
-Found searchCandidates(const QString &name, int maxCuts, QString *problem, Look look)
+Found searchCandidates(const QString &name, int maxCuts, Refusal *problem, Look look)
 {
     QString stem = name;
     for (int cuts = 0;; ++cuts) {
         if (maxCuts >= 0 && cuts > maxCuts) {
-            *problem = QStringLiteral("no file to load for %1 within %2 cuts of its name")
-                           .arg(name)
-                           .arg(maxCuts);
+            *problem = { Refusal::Missing,
+                QStringLiteral("no file to load for %1 within %2 cuts of its name")
+                    .arg(name)
+                    .arg(maxCuts) };
             return Found::Failed;
         }
         for (const bool qm : { true, false }) {
@@ -38,7 +39,7 @@ Found searchCandidates(const QString &name, int maxCuts, QString *problem, Look 
         const int cut
             = qMax(stem.lastIndexOf(QLatin1Char('_')), stem.lastIndexOf(QLatin1Char('.')));
         if (cut <= 0) {
-            *problem = QStringLiteral("no file to load for %1").arg(name);
+            *problem = { Refusal::Missing, QStringLiteral("no file to load for %1").arg(name) };
             return Found::Failed;
         }
         stem.truncate(cut);
@@ -70,9 +71,9 @@ QStringList CatalogueReader::list(const QString &suffix, bool everyFile)
     return listDirectory(m_directory, m_disk.fd(), suffix, everyFile, &m_listing);
 }
 
-QString CatalogueReader::read(const QString &fileName, int *file, QString *path)
+Refusal CatalogueReader::read(const QString &fileName, int *file, QString *path)
 {
-    QString problem;
+    Refusal problem;
     const bool relative = isRelative(fileName);
     const bool listed = m_listing.complete && relative;
     const Found found
@@ -92,10 +93,10 @@ QString CatalogueReader::read(const QString &fileName, int *file, QString *path)
                   *path = at;
               return found;
           });
-    return found == Found::Read ? QString() : problem;
+    return found == Found::Read ? Refusal() : problem;
 }
 
-QString CatalogueReader::fetch(const QString &name, int *file)
+Refusal CatalogueReader::fetch(const QString &name, int *file)
 {
     auto resolved = m_resolved.constFind(name);
     if (resolved == m_resolved.constEnd()) {
@@ -109,9 +110,9 @@ QString CatalogueReader::fetch(const QString &name, int *file)
         searchCandidates(
             name, maxNameCuts, &found.problem, [&](const QString &stem, bool qm, bool) {
                 if (m_failedCandidates >= maxFailedCandidates) {
-                    found.problem
-                        = QStringLiteral("passes the %1 candidates that one load looks for in vain")
-                              .arg(maxFailedCandidates);
+                    found.problem = { Refusal::Bound,
+                        QStringLiteral("passes the %1 candidates that one load looks for in vain")
+                            .arg(maxFailedCandidates) };
                     return Found::Failed;
                 }
                 const QString candidate = prefix + stem + (qm ? QStringLiteral(".qm") : QString());
@@ -124,7 +125,8 @@ QString CatalogueReader::fetch(const QString &name, int *file)
                     ? readResource(candidate, &found.file, &found.problem)
                     : readDisk(candidate, Entry::FileOrLink, &found.file, &found.problem);
                 if (read == Found::Missing || read == Found::NotAllowed) {
-                    found.problem = QStringLiteral("%1 changed while it was read").arg(candidate);
+                    found.problem = { Refusal::Unreadable,
+                        QStringLiteral("%1 changed while it was read").arg(candidate) };
                     return Found::Failed;
                 }
                 return read;
@@ -137,21 +139,24 @@ QString CatalogueReader::fetch(const QString &name, int *file)
 
 // The bounds every read is held to, before a byte of it is read: a sparse file claims
 // gigabytes and costs nothing on disk.
-QString CatalogueReader::admit(const QString &path, qint64 size)
+Refusal CatalogueReader::admit(const QString &path, qint64 size)
 {
-    if (size > maxFileSize)
-        return QStringLiteral("%1 is larger than %2 MiB").arg(path).arg(maxFileSize >> 20);
+    if (size > maxFileSize) {
+        return { Refusal::TooLarge,
+            QStringLiteral("%1 is larger than %2 MiB").arg(path).arg(maxFileSize >> 20) };
+    }
     if (m_bytesRead + size > maxLoadBytes) {
-        return QStringLiteral("%1 passes the %2 MiB that one load reads")
-            .arg(path)
-            .arg(maxLoadBytes >> 20);
+        return { Refusal::Bound,
+            QStringLiteral("%1 passes the %2 MiB that one load reads")
+                .arg(path)
+                .arg(maxLoadBytes >> 20) };
     }
     m_bytesRead += size;
-    return QString();
+    return Refusal();
 }
 
 // A file that cannot be read is refused wherever it is met again in the load.
-int CatalogueReader::refuse(const FileId &id, const QString &problem)
+int CatalogueReader::refuse(const FileId &id, const Refusal &problem)
 {
     CatalogueFile refused;
     refused.id = id;
@@ -160,7 +165,7 @@ int CatalogueReader::refuse(const FileId &id, const QString &problem)
     return m_graph.add(refused);
 }
 
-Found CatalogueReader::readDisk(const QString &path, Entry entry, int *file, QString *problem)
+Found CatalogueReader::readDisk(const QString &path, Entry entry, int *file, Refusal *problem)
 {
     DiskDirectory::Opened opened;
     struct Closer
@@ -177,11 +182,11 @@ Found CatalogueReader::readDisk(const QString &path, Entry entry, int *file, QSt
     *file = m_graph.find(opened.id);
     if (*file < 0) {
         *problem = admit(path, opened.size);
-        if (problem->isEmpty()) {
+        if (!*problem) {
             CatalogueFile read;
             read.id = opened.id;
             *problem = m_disk.take(&opened, path, &read);
-            *file = problem->isEmpty() ? m_graph.add(read) : refuse(opened.id, *problem);
+            *file = !*problem ? m_graph.add(read) : refuse(opened.id, *problem);
         } else {
             *file = refuse(opened.id, *problem);
         }
@@ -190,7 +195,7 @@ Found CatalogueReader::readDisk(const QString &path, Entry entry, int *file, QSt
 }
 
 // A file of the graph as a read meets it: a file that could not be read is refused again.
-Found CatalogueReader::known(int file, QString *problem) const
+Found CatalogueReader::known(int file, Refusal *problem) const
 {
     if (m_graph[file].state != CatalogueFile::Unreadable)
         return Found::Read;
@@ -198,7 +203,7 @@ Found CatalogueReader::known(int file, QString *problem) const
     return Found::Failed;
 }
 
-Found CatalogueReader::readResource(const QString &path, int *file, QString *problem)
+Found CatalogueReader::readResource(const QString &path, int *file, Refusal *problem)
 {
     // The resources: part of a binary, never replaced while the process runs.
     const FileId id = m_graph.idOfName(QDir::cleanPath(path));
@@ -207,11 +212,11 @@ Found CatalogueReader::readResource(const QString &path, int *file, QString *pro
         return known(*file, problem);
     QFile resource(path);
     if (!resource.open(QIODevice::ReadOnly)) {
-        *problem = QStringLiteral("%1 cannot be read").arg(path);
+        *problem = { Refusal::Unreadable, QStringLiteral("%1 cannot be read").arg(path) };
         return Found::Failed;
     }
     *problem = admit(path, resource.size());
-    if (!problem->isEmpty()) {
+    if (*problem) {
         *file = refuse(id, *problem);
         return Found::Failed;
     }

@@ -125,9 +125,9 @@ public:
     };
     // Looks at the candidate at path as QTranslator does (unless the listing saw it) and opens
     // it.
-    Found open(const QString &path, Entry entry, Opened *opened, QString *problem);
+    Found open(const QString &path, Entry entry, Opened *opened, Refusal *problem);
     // Reads the opened file, which this closes, into file: its bytes, or a mapping of them.
-    QString take(Opened *opened, const QString &path, CatalogueFile *file);
+    Refusal take(Opened *opened, const QString &path, CatalogueFile *file);
     // Closes an opened file that is not read.
     void close(Opened *opened);
 
@@ -160,21 +160,21 @@ public:
 
     // Finds the file that QTranslator::load(fileName, directory) opens, as Qt finds it (a
     // readable regular file), and reads it as file. A candidate that is there but cannot be
-    // opened now is refused, not passed over. Returns why not, or an empty string; with path,
-    // the candidate found.
-    QString read(const QString &fileName, int *file, QString *path = nullptr);
+    // opened now is refused, not passed over. Returns why not, or no refusal; with path, the
+    // candidate found.
+    Refusal read(const QString &fileName, int *file, QString *path = nullptr);
 
     // A dependency name, resolved under the directory by the very calls QTranslator makes (a
     // name beginning with ':' in the resources) and read as read() reads. Each name is
     // resolved once.
-    QString fetch(const QString &name, int *file) override;
+    Refusal fetch(const QString &name, int *file) override;
 
 private:
-    Found readDisk(const QString &path, Entry entry, int *file, QString *problem);
-    Found readResource(const QString &path, int *file, QString *problem);
-    Found known(int file, QString *problem) const;
-    QString admit(const QString &path, qint64 size);
-    int refuse(const FileId &id, const QString &problem);
+    Found readDisk(const QString &path, Entry entry, int *file, Refusal *problem);
+    Found readResource(const QString &path, int *file, Refusal *problem);
+    Found known(int file, Refusal *problem) const;
+    Refusal admit(const QString &path, qint64 size);
+    int refuse(const FileId &id, const Refusal &problem);
 
     CatalogueGraph &m_graph;
     QString m_directory;
@@ -183,7 +183,7 @@ private:
     struct Resolved
     {
         int file = -1;
-        QString problem;
+        Refusal problem;
     };
     QHash<QString, Resolved> m_resolved; // dependency name -> its file
     qint64 m_bytesRead = 0;

@@ -22,7 +22,7 @@ DiskDirectory::DiskDirectory(const QString &absolutePath)
 
 DiskDirectory::~DiskDirectory() = default;
 
-Found DiskDirectory::open(const QString &path, Entry entry, Opened *opened, QString *problem)
+Found DiskDirectory::open(const QString &path, Entry entry, Opened *opened, Refusal *problem)
 {
     Q_UNUSED(entry);
     const QFileInfo info(path);
@@ -32,7 +32,7 @@ Found DiskDirectory::open(const QString &path, Entry entry, Opened *opened, QStr
         return Found::NotAllowed;
     QFile disk(path);
     if (!disk.open(QIODevice::ReadOnly)) {
-        *problem = QStringLiteral("%1 cannot be opened").arg(path);
+        *problem = { Refusal::Unreadable, QStringLiteral("%1 cannot be opened").arg(path) };
         return Found::Failed;
     }
     opened->canonicalPath = info.canonicalFilePath();
@@ -45,14 +45,14 @@ void DiskDirectory::close(Opened *opened)
     Q_UNUSED(opened);
 }
 
-QString DiskDirectory::take(Opened *opened, const QString &path, CatalogueFile *file)
+Refusal DiskDirectory::take(Opened *opened, const QString &path, CatalogueFile *file)
 {
     QFile disk(path);
     if (!disk.open(QIODevice::ReadOnly))
-        return QStringLiteral("%1 cannot be read").arg(path);
+        return { Refusal::Unreadable, QStringLiteral("%1 cannot be read").arg(path) };
     // No more than was admitted, should the file have grown since.
     file->bytes = disk.read(opened->size);
-    return QString();
+    return Refusal();
 }
 
 } // namespace corvessa

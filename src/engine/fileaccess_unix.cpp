@@ -171,7 +171,7 @@ int openRegular(int at, const char *name, int *error)
 
 } // namespace
 
-Found DiskDirectory::open(const QString &path, Entry entry, Opened *opened, QString *problem)
+Found DiskDirectory::open(const QString &path, Entry entry, Opened *opened, Refusal *problem)
 {
     // A file of the listed directory is reached through the directory that was listed, by
     // its name alone.
@@ -190,7 +190,8 @@ Found DiskDirectory::open(const QString &path, Entry entry, Opened *opened, QStr
     if (fd == notRegular) {
         if (entry == Entry::Unknown)
             return Found::Missing;
-        *problem = QStringLiteral("%1 is no longer a regular file").arg(path);
+        *problem
+            = { Refusal::Unreadable, QStringLiteral("%1 is no longer a regular file").arg(path) };
         return Found::Failed;
     }
     if (fd < 0) {
@@ -198,20 +199,22 @@ Found DiskDirectory::open(const QString &path, Entry entry, Opened *opened, QStr
             return Found::NotAllowed;
         if (error == ENOENT || error == ENOTDIR || error == ELOOP || error == ENAMETOOLONG)
             return Found::Missing;
-        *problem = QStringLiteral("%1 cannot be opened (%2)")
-                       .arg(path, QString::fromLocal8Bit(std::strerror(error)));
+        *problem = { Refusal::Unreadable,
+            QStringLiteral("%1 cannot be opened (%2)")
+                .arg(path, QString::fromLocal8Bit(std::strerror(error))) };
         return Found::Failed;
     }
     opened->fd = fd;
     struct stat status;
     if (::fstat(fd, &status) != 0) {
         close(opened);
-        *problem = QStringLiteral("%1 cannot be read").arg(path);
+        *problem = { Refusal::Unreadable, QStringLiteral("%1 cannot be read").arg(path) };
         return Found::Failed;
     }
     if (!S_ISREG(status.st_mode)) {
         close(opened);
-        *problem = QStringLiteral("%1 is no longer a regular file").arg(path);
+        *problem
+            = { Refusal::Unreadable, QStringLiteral("%1 is no longer a regular file").arg(path) };
         return Found::Failed;
     }
     opened->id = { quint64(status.st_dev), quint64(status.st_ino) };
@@ -278,7 +281,7 @@ void DiskDirectory::close(Opened *opened)
 // Bytes of the one file that was opened, with no look at the path after. Reading rather than
 // mapping means a file cut short meanwhile cannot fault the reader; only a file that root
 // alone can change is mapped.
-QString DiskDirectory::take(Opened *opened, const QString &path, CatalogueFile *file)
+Refusal DiskDirectory::take(Opened *opened, const QString &path, CatalogueFile *file)
 {
     const Closer closer { opened->fd };
     opened->fd = -1;
@@ -293,7 +296,7 @@ QString DiskDirectory::take(Opened *opened, const QString &path, CatalogueFile *
                 throw;
             }
             file->bytes = QByteArray::fromRawData(static_cast<const char *>(address), int(size));
-            return QString();
+            return Refusal();
         }
     }
     QByteArray bytes(int(size), Qt::Uninitialized);
@@ -303,14 +306,14 @@ QString DiskDirectory::take(Opened *opened, const QString &path, CatalogueFile *
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return QStringLiteral("%1 cannot be read").arg(path);
+            return { Refusal::Unreadable, QStringLiteral("%1 cannot be read").arg(path) };
         if (n == 0)
             break; // cut short since the fstat: these are its bytes now
         done += n;
     }
     bytes.resize(int(done));
     file->bytes = bytes;
-    return QString();
+    return Refusal();
 }
 
 } // namespace corvessa

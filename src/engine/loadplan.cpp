@@ -21,21 +21,23 @@ namespace corvessa {
 
 namespace {
 
-QString notContaining(const QString &suffix)
+Refusal notContaining(const QString &suffix)
 {
-    return QStringLiteral("name does not contain %1").arg(suffix);
+    return { Refusal::Name, QStringLiteral("name does not contain %1").arg(suffix) };
 }
 
-QString passesTranslators()
+Refusal passesTranslators()
 {
-    return QStringLiteral("passes the %1 translators that one load makes").arg(maxLoadTranslators);
+    return { Refusal::Bound,
+        QStringLiteral("passes the %1 translators that one load makes").arg(maxLoadTranslators) };
 }
 
-QString passesLookupWork()
+Refusal passesLookupWork()
 {
-    return QStringLiteral("passes the %1 catalogues and hash entries that every lookup of a "
-                          "process may ask")
-        .arg(maxLookupWork);
+    return { Refusal::Bound,
+        QStringLiteral("passes the %1 catalogues and hash entries that every lookup of a "
+                       "process may ask")
+            .arg(maxLookupWork) };
 }
 
 // The lookup work of a catalogue of the resources, which loads unchecked from the host's own
@@ -87,17 +89,17 @@ LoadPlan resourcePlan(
             if (!everyFile)
                 continue;
             file.verdict = PlannedFile::Skip;
-            file.reason = notContaining(suffix);
+            file.refusal = notContaining(suffix);
         } else if (ledger) {
             // load("x.qm") reads x.qm.qm where there is one, as it does from disk.
             const QString path = absolutePath + QLatin1Char('/') + name;
             const QString doubled = path + QStringLiteral(".qm");
             const qint64 work = resourceLookupWork(QFileInfo(doubled).isFile() ? doubled : path);
             if (made + 1 > maxLoadTranslators)
-                file.reason = passesTranslators();
+                file.refusal = passesTranslators();
             else if (process.lookupWork + work > maxLookupWork)
-                file.reason = passesLookupWork();
-            if (file.reason.isEmpty()) {
+                file.refusal = passesLookupWork();
+            if (!file.refusal) {
                 ++made;
                 process.lookupWork += work;
                 file.charge.lookupWork = work;
@@ -123,7 +125,7 @@ public:
     }
 
     // Takes the tree of file into the plan, or returns why it would pass a bound.
-    QString admit(int file, ProcessLedger *charge)
+    Refusal admit(int file, ProcessLedger *charge)
     {
         // The tree's files not yet in the plan (the root's translator is made each time).
         std::vector<int> &added = m_added;
@@ -147,9 +149,10 @@ public:
             held += m_graph[i].bytes.size();
         const qint64 work = m_graph[file].lookupWork;
         if (m_process.heldBytes + held > maxHeldBytes)
-            return QStringLiteral("passes the %1 MiB that the library's translators hold in one "
-                                  "process")
-                .arg(maxHeldBytes >> 20);
+            return { Refusal::Bound,
+                QStringLiteral("passes the %1 MiB that the library's translators hold in one "
+                               "process")
+                    .arg(maxHeldBytes >> 20) };
         if (m_process.lookupWork + work > maxLookupWork)
             return passesLookupWork();
         m_planned.resize(size_t(m_graph.size()), false);
@@ -159,7 +162,7 @@ public:
         m_process.heldBytes += held;
         m_process.lookupWork += work;
         *charge = { held, work };
-        return QString();
+        return Refusal();
     }
 
     // Whether the call has made every translator it may.
@@ -221,37 +224,40 @@ LoadPlan planLoad(
     // newest first.
     const auto wanted = std::count_if(names.begin(), names.end(),
         [&](const QString &name) { return containsIgnoringCase(name, suffix); });
-    const QString crowded = wanted > maxListedCatalogues
-        ? QStringLiteral("its directory lists more than %1 catalogues of the language")
-              .arg(maxListedCatalogues)
-        : QString();
+    const Refusal crowded = wanted > maxListedCatalogues
+        ? Refusal(Refusal::Bound,
+            QStringLiteral("its directory lists more than %1 catalogues of the language")
+                .arg(maxListedCatalogues))
+        : Refusal();
     for (const QString &name : names) {
         PlannedFile file;
         file.fileName = name;
         if (!containsIgnoringCase(name, suffix)) {
             file.verdict = PlannedFile::Skip;
-            file.reason = notContaining(suffix);
+            file.refusal = notContaining(suffix);
             plan.files.append(std::move(file));
             continue;
         }
         // Nothing more can be admitted once the call has made all its translators: the rest
         // are not read.
-        if (!crowded.isEmpty() || budget.full()) {
-            file.reason = crowded.isEmpty() ? passesTranslators() : crowded;
+        if (crowded || budget.full()) {
+            file.refusal = crowded ? crowded : passesTranslators();
             file.verdict = PlannedFile::Refuse;
             plan.files.append(std::move(file));
             continue;
         }
         try {
-            file.reason = reader.read(name, &file.catalogue);
-            if (file.reason.isEmpty())
-                file.reason = checker.check(file.catalogue);
-            if (file.reason.isEmpty())
-                file.reason = budget.admit(file.catalogue, &file.charge);
+            // Read, then checked, then held to the bounds: each step only for a file that
+            // passed the one before.
+            file.refusal = reader.read(name, &file.catalogue);
+            if (!file.refusal)
+                file.refusal = checker.check(file.catalogue);
+            if (!file.refusal)
+                file.refusal = budget.admit(file.catalogue, &file.charge);
         } catch (const std::bad_alloc &) {
-            file.reason = QStringLiteral("memory ran out while it was read");
+            file.refusal = { Refusal::Memory, QStringLiteral("memory ran out while it was read") };
         }
-        file.verdict = file.reason.isEmpty() ? PlannedFile::Install : PlannedFile::Refuse;
+        file.verdict = file.refusal ? PlannedFile::Refuse : PlannedFile::Install;
         if (file.verdict == PlannedFile::Refuse)
             file.catalogue = -1;
         plan.files.append(std::move(file));

@@ -70,7 +70,7 @@ struct PlannedFile
     };
     QString fileName; // as listed, without the directory
     Verdict verdict = Install;
-    QString reason; // why it is skipped or refused
+    Refusal refusal; // why it is skipped or refused
     int catalogue = -1; // of a file installed from disk: its file in LoadPlan::catalogues
     ProcessLedger charge; // what its translator adds to the process's ledger
 };

@@ -29,14 +29,25 @@ enum Record : uchar {
 };
 
 // A tree, counted the way Qt creates translators, that passes maxCatalogues.
-QString tooManyCatalogues()
+Refusal tooManyCatalogues()
 {
-    return QStringLiteral("more than %1 catalogues in the dependency tree").arg(maxCatalogues);
+    return { Refusal::Tree,
+        QStringLiteral("more than %1 catalogues in the dependency tree").arg(maxCatalogues) };
 }
 
-QString at(const char *what, quint64 offset)
+Refusal damaged(QString text)
 {
-    return QStringLiteral("%1 at byte %2").arg(QLatin1String(what)).arg(offset);
+    return { Refusal::Damaged, std::move(text) };
+}
+
+Refusal tooLarge(QString text)
+{
+    return { Refusal::TooLarge, std::move(text) };
+}
+
+Refusal at(const char *what, quint64 offset)
+{
+    return damaged(QStringLiteral("%1 at byte %2").arg(QLatin1String(what)).arg(offset));
 }
 
 enum class Step { Next, End, Bad };
@@ -176,7 +187,7 @@ bool walkQuickly(const Block &hashes, const Block &messages, const std::vector<b
 // an End record since a walk that fails fails the file, and adds what the mark says. So the
 // work stays linear in the block's size, however many entries share a message, and every
 // message a lookup can walk is held to maxMessageRecords.
-Q_NEVER_INLINE QString walkMarking(
+Q_NEVER_INLINE Refusal walkMarking(
     const Block &hashes, const Block &messages, const std::vector<bool> &reachable)
 {
     std::vector<quint16> toEnd(messages.size, 0);
@@ -199,62 +210,64 @@ Q_NEVER_INLINE QString walkMarking(
             if (step == Step::End)
                 break;
             if (step == Step::Bad || pos >= messages.size)
-                return QStringLiteral("damaged message at offset %1").arg(offset);
+                return damaged(QStringLiteral("damaged message at offset %1").arg(offset));
         }
         for (size_t p = path.size(); p-- > 0;)
             toEnd[path[p]] = quint16(qMin(++records, maxMessageRecords + 1));
         if (records > maxMessageRecords) {
-            return QStringLiteral("a message of more than %1 records at offset %2")
-                .arg(maxMessageRecords)
-                .arg(offset);
+            return tooLarge(QStringLiteral("a message of more than %1 records at offset %2")
+                                .arg(maxMessageRecords)
+                                .arg(offset));
         }
     }
-    return QString();
+    return Refusal();
 }
 
-QString checkHashesAndMessages(const Block &hashes, const Block &messages, quint32 *run)
+Refusal checkHashesAndMessages(const Block &hashes, const Block &messages, quint32 *run)
 {
     *run = 0;
     if (hashes.size % 8)
-        return QStringLiteral("hash table length %1 is not a multiple of 8").arg(hashes.size);
+        return damaged(
+            QStringLiteral("hash table length %1 is not a multiple of 8").arg(hashes.size));
     if (hashes.size == 0)
-        return QString();
+        return Refusal();
     const std::vector<bool> reachable = reachableEntries(hashes, run);
     // A lookup walks every entry of its text's hash: a flood of one hash makes each lookup
     // take seconds.
     if (*run > quint32(maxHashRun))
-        return QStringLiteral("%1 hash entries share one hash, more than the %2 a lookup may walk")
-            .arg(*run)
-            .arg(maxHashRun);
+        return tooLarge(
+            QStringLiteral("%1 hash entries share one hash, more than the %2 a lookup may walk")
+                .arg(*run)
+                .arg(maxHashRun));
     const quint32 count = hashes.size / 8;
     for (quint32 i = 0; i < count; ++i) {
         if (!reachable[i])
             continue;
         if (!messages.present)
-            return QStringLiteral("hash table without messages");
+            return damaged(QStringLiteral("hash table without messages"));
         if (u32(hashes.data + 8 * quint64(i) + 4) >= messages.size)
-            return QStringLiteral("hash entry %1 points past the messages").arg(i);
+            return damaged(QStringLiteral("hash entry %1 points past the messages").arg(i));
     }
     if (walkQuickly(hashes, messages, reachable))
-        return QString();
+        return Refusal();
     return walkMarking(hashes, messages, reachable);
 }
 
 // The context table that lrelease -compress writes: a table size, slots, and chains of
 // length-prefixed names that end in a zero length. Every chain a lookup can follow must end
 // inside the block; lrelease itself sometimes leaves the last one open.
-QString checkContexts(const Block &contexts)
+Refusal checkContexts(const Block &contexts)
 {
     const uchar *c = contexts.data;
     const quint64 size = contexts.size;
     if (size < 2)
-        return QStringLiteral("context table too short");
+        return damaged(QStringLiteral("context table too short"));
     const quint32 tableSize = u16(c);
     if (tableSize == 0)
-        return QStringLiteral("context table of size 0");
+        return damaged(QStringLiteral("context table of size 0"));
     const quint64 pool = 2 + 2 * quint64(tableSize);
     if (size < pool)
-        return QStringLiteral("context table slots run past the block");
+        return damaged(QStringLiteral("context table slots run past the block"));
 
     std::vector<bool> good(size, false);
     for (quint32 slot = 0; slot < tableSize; ++slot) {
@@ -264,7 +277,7 @@ QString checkContexts(const Block &contexts)
         // As with messages, a marked position is known to reach a terminator.
         quint64 pos = pool + 2 * quint64(value);
         if (pos >= size)
-            return QStringLiteral("context slot %1 points past the block").arg(slot);
+            return damaged(QStringLiteral("context slot %1 points past the block").arg(slot));
         while (!good[pos]) {
             good[pos] = true;
             const quint64 length = c[pos];
@@ -272,15 +285,16 @@ QString checkContexts(const Block &contexts)
                 break;
             pos += 1 + length;
             if (pos >= size)
-                return QStringLiteral("context chain of slot %1 is not terminated").arg(slot);
+                return damaged(
+                    QStringLiteral("context chain of slot %1 is not terminated").arg(slot));
         }
     }
-    return QString();
+    return Refusal();
 }
 
 // Plural rules: tests (an opcode and one operand, two for a range) joined by and, or and
 // new-rule bytes, with no joiner at either end.
-QString checkNumerusRules(const Block &rules)
+Refusal checkNumerusRules(const Block &rules)
 {
     const uchar *r = rules.data;
     const quint64 size = rules.size;
@@ -289,41 +303,41 @@ QString checkNumerusRules(const Block &rules)
         const uchar opcode = r[pos];
         const uchar test = opcode & 0x07;
         if ((opcode & 0x80) || test < 1 || test > 4)
-            return QStringLiteral("plural rules: bad opcode 0x%1")
-                .arg(opcode, 2, 16, QLatin1Char('0'));
+            return damaged(QStringLiteral("plural rules: bad opcode 0x%1")
+                               .arg(opcode, 2, 16, QLatin1Char('0')));
         const quint64 operands = test == 4 ? 2 : 1;
         if (size - pos - 1 < operands)
-            return QStringLiteral("plural rules: missing operand");
+            return damaged(QStringLiteral("plural rules: missing operand"));
         pos += 1 + operands;
         if (pos == size)
-            return QString();
+            return Refusal();
         const uchar joiner = r[pos];
         if (joiner != 0xFD && joiner != 0xFE && joiner != 0xFF)
-            return QStringLiteral("plural rules: bad joiner 0x%1")
-                .arg(joiner, 2, 16, QLatin1Char('0'));
+            return damaged(QStringLiteral("plural rules: bad joiner 0x%1")
+                               .arg(joiner, 2, 16, QLatin1Char('0')));
         if (++pos == size)
-            return QStringLiteral("plural rules end in a joiner");
+            return damaged(QStringLiteral("plural rules end in a joiner"));
     }
-    return QString();
+    return Refusal();
 }
 
 // One Dependencies block: a run of non-empty UTF-16 names, each with its byte length.
-QString checkDependencies(const Block &block, QStringList *names)
+Refusal checkDependencies(const Block &block, QStringList *names)
 {
     const uchar *d = block.data;
     const quint64 size = block.size;
     quint64 pos = 0;
     while (pos < size) {
         if (size - pos < 4)
-            return QStringLiteral("dependency list is truncated");
+            return damaged(QStringLiteral("dependency list is truncated"));
         const quint32 length = u32(d + pos);
         pos += 4;
         if (length == 0 || length == 0xFFFFFFFFu || (length & 1) || length > size - pos)
-            return QStringLiteral("dependency list holds a bad name");
+            return damaged(QStringLiteral("dependency list holds a bad name"));
         // Bounded as soon as a bound is passed, so that the work stays linear in the file's
         // size: each name makes a translator, and real names are short.
         if (length / 2 > quint32(maxDependencyNameLength))
-            return QStringLiteral("dependency name of %1 characters").arg(length / 2);
+            return tooLarge(QStringLiteral("dependency name of %1 characters").arg(length / 2));
         if (names->size() >= maxCatalogues - 1)
             return tooManyCatalogues();
         QString name(int(length / 2), Qt::Uninitialized);
@@ -332,7 +346,7 @@ QString checkDependencies(const Block &block, QStringList *names)
         names->append(name);
         pos += length;
     }
-    return QString();
+    return Refusal();
 }
 
 } // namespace
@@ -343,17 +357,17 @@ TreeChecker::TreeChecker(CatalogueSource &source, CatalogueGraph &graph)
 {
 }
 
-QString TreeChecker::check(int file)
+Refusal TreeChecker::check(int file)
 {
     m_depthLimited = false;
     return visit(file);
 }
 
-QString TreeChecker::visit(int file)
+Refusal TreeChecker::visit(int file)
 {
     switch (m_graph[file].state) {
     case CatalogueFile::Sound:
-        return QString();
+        return Refusal();
     case CatalogueFile::Refused:
     case CatalogueFile::Unreadable:
         return m_graph[file].problem;
@@ -364,15 +378,15 @@ QString TreeChecker::visit(int file)
     QStringList names;
     quint32 longestHashRun = 0;
     const QByteArray &bytes = m_graph[file].bytes;
-    QString problem = checkTranslationData(
+    Refusal problem = checkTranslationData(
         reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), &names, &longestHashRun);
     // Without a hash entry Qt looks nothing up in the catalogue's own messages.
     m_graph[file].lookupWork
         = (longestHashRun > 0 ? catalogueLookupWork : 1) + qint64(longestHashRun);
-    if (problem.isEmpty() && !names.isEmpty())
+    if (!problem && !names.isEmpty())
         problem = visitDependencies(file, names);
     CatalogueFile &checked = m_graph[file]; // the graph may have grown
-    if (problem.isEmpty()) {
+    if (!problem) {
         checked.state = CatalogueFile::Sound;
     } else if (!m_depthLimited) {
         checked.state = CatalogueFile::Refused;
@@ -385,7 +399,7 @@ QString TreeChecker::visit(int file)
     return problem;
 }
 
-QString TreeChecker::visitDependencies(int file, const QStringList &names)
+Refusal TreeChecker::visitDependencies(int file, const QStringList &names)
 {
     if (m_open >= maxCatalogues - 1) {
         m_depthLimited = true;
@@ -402,14 +416,14 @@ QString TreeChecker::visitDependencies(int file, const QStringList &names)
     } closer { m_open };
     for (const QString &name : names) {
         int below = -1;
-        const QString problem = m_source.fetch(name, &below);
-        if (!problem.isEmpty())
-            return QStringLiteral("dependency %1: %2").arg(name, problem);
+        const Refusal problem = m_source.fetch(name, &below);
+        if (problem)
+            return problem.ofDependency(name);
         if (m_graph[below].state == CatalogueFile::Checking)
-            return QStringLiteral("%1 depends on itself").arg(name);
-        const QString nested = visit(below);
-        if (!nested.isEmpty())
-            return QStringLiteral("dependency %1: %2").arg(name, nested);
+            return { Refusal::Cycle, QStringLiteral("%1 depends on itself").arg(name) };
+        const Refusal nested = visit(below);
+        if (nested)
+            return nested.ofDependency(name);
         CatalogueFile &checked = m_graph[file];
         checked.translators += m_graph[below].translators;
         if (checked.translators > maxCatalogues)
@@ -417,7 +431,7 @@ QString TreeChecker::visitDependencies(int file, const QStringList &names)
         checked.lookupWork += m_graph[below].lookupWork;
         checked.dependencies.append(below);
     }
-    return QString();
+    return Refusal();
 }
 
 QByteArray withoutDependencies(const uchar *data, qint64 size, Layout *layout)
@@ -477,29 +491,29 @@ bool listsContext(const Layout &layout, const char *context)
     }
 }
 
-QString checkTranslationData(
+Refusal checkTranslationData(
     const uchar *data, qint64 size, QStringList *dependencies, quint32 *longestHashRun)
 {
     if (size < qint64(sizeof magic))
-        return QStringLiteral("too short for a translation file (%1 bytes)").arg(size);
+        return damaged(QStringLiteral("too short for a translation file (%1 bytes)").arg(size));
     if (memcmp(data, magic, sizeof magic) != 0)
-        return QStringLiteral("not a translation file (no .qm magic number)");
+        return damaged(QStringLiteral("not a translation file (no .qm magic number)"));
 
     // Qt skips tags it does not know and keeps the last of repeated blocks, except that
     // Dependencies blocks add up.
     Block blocks[256];
     QStringList names;
-    QString problem;
+    Refusal problem;
     const quint64 overrun = forEachBlock(data, quint64(size), [&](const Block &block) {
         // Qt decodes every Language block it meets, not only the one it keeps.
         if (block.tag == Language && block.size > quint32(maxLanguageLength))
-            problem = QStringLiteral("language tag of %1 bytes").arg(block.size);
+            problem = tooLarge(QStringLiteral("language tag of %1 bytes").arg(block.size));
         else if (block.tag == Dependencies)
             problem = checkDependencies(block, &names);
         blocks[block.tag] = block;
-        return problem.isEmpty();
+        return !problem;
     });
-    if (!problem.isEmpty())
+    if (problem)
         return problem;
     if (overrun)
         return at("block runs past the end of the file", overrun);
@@ -508,11 +522,11 @@ QString checkTranslationData(
     problem = checkHashesAndMessages(blocks[Hashes], blocks[Messages], &run);
     if (longestHashRun)
         *longestHashRun = run;
-    if (problem.isEmpty() && blocks[Contexts].present)
+    if (!problem && blocks[Contexts].present)
         problem = checkContexts(blocks[Contexts]);
-    if (problem.isEmpty())
+    if (!problem)
         problem = checkNumerusRules(blocks[NumerusRules]);
-    if (problem.isEmpty() && dependencies)
+    if (!problem && dependencies)
         dependencies->append(names);
     return problem;
 }

@@ -12,6 +12,7 @@
 #define CORVESSA_QMCHECK_P_H
 
 #include "cataloguegraph_p.h"
+#include "refusal_p.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -49,11 +50,11 @@ struct Layout
     bool hashes = false;
 };
 
-// Checks the bytes of one .qm file on their own. Returns an empty string when they are sound,
+// Checks the bytes of one .qm file on their own. Returns no refusal when they are sound,
 // otherwise why not. The names of the catalogues it depends on are appended to dependencies.
 // With longestHashRun, the most hash entries that share one hash (what a lookup may walk in
 // the file) is written there.
-QString checkTranslationData(
+Refusal checkTranslationData(
     const uchar *data, qint64 size, QStringList *dependencies, quint32 *longestHashRun = nullptr);
 
 // Where the check of a tree gets the catalogues that a file names as its dependencies.
@@ -61,8 +62,8 @@ class CatalogueSource
 {
 public:
     // Finds the catalogue a dependency name stands for and reads it into the graph, as file;
-    // returns why not, or an empty string.
-    virtual QString fetch(const QString &name, int *file) = 0;
+    // returns why not, or no refusal.
+    virtual Refusal fetch(const QString &name, int *file) = 0;
 
 protected:
     ~CatalogueSource() = default;
@@ -76,13 +77,13 @@ class TreeChecker
 {
 public:
     TreeChecker(CatalogueSource &source, CatalogueGraph &graph);
-    // Checks file and every catalogue below it. Returns why the tree is refused, or an empty
-    // string.
-    QString check(int file);
+    // Checks file and every catalogue below it. Returns why the tree is refused, or no
+    // refusal.
+    Refusal check(int file);
 
 private:
-    QString visit(int file);
-    QString visitDependencies(int file, const QStringList &names);
+    Refusal visit(int file);
+    Refusal visitDependencies(int file, const QStringList &names);
 
     CatalogueSource &m_source;
     CatalogueGraph &m_graph;

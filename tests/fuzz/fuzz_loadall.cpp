@@ -45,7 +45,7 @@ QByteArray contentsFor(uint8_t choice, const uint8_t *&at, const uint8_t *end, i
         // Arbitrary bytes with the magic in front, kept only when the check passes them.
         bytes.prepend(qmbytes::magic());
         QStringList dependencies;
-        if (!checkGuarded(bytes, &dependencies).isEmpty() || !dependencies.isEmpty())
+        if (checkGuarded(bytes, &dependencies) || !dependencies.isEmpty())
             bytes[0] = 0;
         return bytes;
     }

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // unseen in Qt, which is not instrumented: both read the bytes against an inaccessible page.
     const GuardedBytes guarded(data, size);
     QStringList dependencies;
-    if (!corvessa::checkTranslationData(guarded.data(), guarded.size(), &dependencies).isEmpty())
+    if (corvessa::checkTranslationData(guarded.data(), guarded.size(), &dependencies))
         return 0;
     // Dependencies are files beside the catalogue on disk; the file tests cover them.
     if (!dependencies.isEmpty())
