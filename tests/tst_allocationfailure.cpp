@@ -99,7 +99,7 @@ private Q_SLOTS:
             catalogue.bytes.reserve(catalogue.bytes.size() + 5 + tag);
             catalogue.bytes += char(0xA7) + qmbytes::u32(quint32(tag));
             catalogue.bytes.append(tag, 'a');
-            catalogue.state = corvessa::CatalogueFile::Sound;
+            catalogue.check.state = corvessa::CatalogueFile::Check::Sound;
             plan.catalogues.add(catalogue);
             corvessa::PlannedFile file;
             file.fileName = QStringLiteral("huge_ru.qm");

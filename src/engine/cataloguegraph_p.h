@@ -48,25 +48,32 @@ inline auto qHash(const FileId &id, decltype(QT_PREPEND_NAMESPACE(qHash)(0)) see
 // alone) costs 1.
 constexpr qint64 catalogueLookupWork = 96;
 
-// One distinct file of a load.
+// One distinct file of a load: what the reader (CatalogueReader) writes once, as it reads the
+// file, and what the check (TreeChecker) writes, each part by its one writer.
 struct CatalogueFile
 {
-    enum State {
-        Read, // read, not yet checked
-        Checking, // its dependencies are being checked
-        Sound,
-        Refused, // for reasons of its own, wherever it is met
-        Unreadable, // it could not be read, and is refused wherever it is met
-    };
+    // The reader's.
     FileId id;
-    QByteArray bytes; // as read and checked
+    QByteArray bytes; // as read, and then checked
     QSharedPointer<const FileMapping> mapping; // set when bytes lie in a mapping of the file
-    State state = Read;
-    Refusal problem; // why it is refused
-    // Of a sound file:
-    QList<int> dependencies; // the files it depends on, in the order Qt asks them, repeats kept
-    int translators = 1; // what Qt makes for it and everything below, each time a file is named
-    qint64 lookupWork = 0; // what a lookup may ask of it and everything below (ProcessLedger)
+    Refusal unreadable; // why it could not be read: it is refused wherever it is met
+
+    // The check's.
+    struct Check
+    {
+        enum State {
+            Unchecked,
+            Checking, // its dependencies are being checked
+            Sound,
+            Refused, // for reasons of its own, wherever it is met
+        };
+        State state = Unchecked;
+        Refusal problem; // why it is refused
+        // Of a sound file: the files it depends on, in the order Qt asks them, repeats kept.
+        QList<int> dependencies;
+        int translators = 1; // what Qt makes for it and everything below, each time it is named
+        qint64 lookupWork = 0; // what a lookup may ask of it and everything below
+    } check;
 };
 
 class CatalogueGraph

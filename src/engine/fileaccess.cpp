@@ -160,8 +160,7 @@ int CatalogueReader::refuse(const FileId &id, const Refusal &problem)
 {
     CatalogueFile refused;
     refused.id = id;
-    refused.state = CatalogueFile::Unreadable;
-    refused.problem = problem;
+    refused.unreadable = problem;
     return m_graph.add(refused);
 }
 
@@ -197,9 +196,9 @@ Found CatalogueReader::readDisk(const QString &path, Entry entry, int *file, Ref
 // A file of the graph as a read meets it: a file that could not be read is refused again.
 Found CatalogueReader::known(int file, Refusal *problem) const
 {
-    if (m_graph[file].state != CatalogueFile::Unreadable)
+    if (!m_graph[file].unreadable)
         return Found::Read;
-    *problem = m_graph[file].problem;
+    *problem = m_graph[file].unreadable;
     return Found::Failed;
 }
 

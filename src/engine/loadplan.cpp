@@ -132,7 +132,7 @@ public:
         added.assign(1, file);
         int made = 1;
         for (size_t i = 0; i < added.size(); ++i) {
-            for (int below : m_graph[added[i]].dependencies) {
+            for (int below : m_graph[added[i]].check.dependencies) {
                 if (std::find(added.begin(), added.end(), below) == added.end()
                     && !planned(below)) {
                     added.push_back(below);
@@ -147,7 +147,7 @@ public:
         qint64 held = 0;
         for (int i : added)
             held += m_graph[i].bytes.size();
-        const qint64 work = m_graph[file].lookupWork;
+        const qint64 work = m_graph[file].check.lookupWork;
         if (m_process.heldBytes + held > maxHeldBytes)
             return { Refusal::Bound,
                 QStringLiteral("passes the %1 MiB that the library's translators hold in one "

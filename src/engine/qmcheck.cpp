@@ -365,14 +365,15 @@ Refusal TreeChecker::check(int file)
 
 Refusal TreeChecker::visit(int file)
 {
-    switch (m_graph[file].state) {
-    case CatalogueFile::Sound:
+    if (m_graph[file].unreadable)
+        return m_graph[file].unreadable;
+    switch (m_graph[file].check.state) {
+    case CatalogueFile::Check::Sound:
         return Refusal();
-    case CatalogueFile::Refused:
-    case CatalogueFile::Unreadable:
-        return m_graph[file].problem;
-    case CatalogueFile::Checking:
-    case CatalogueFile::Read:
+    case CatalogueFile::Check::Refused:
+        return m_graph[file].check.problem;
+    case CatalogueFile::Check::Checking:
+    case CatalogueFile::Check::Unchecked:
         break;
     }
     QStringList names;
@@ -381,19 +382,19 @@ Refusal TreeChecker::visit(int file)
     Refusal problem = checkTranslationData(
         reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), &names, &longestHashRun);
     // Without a hash entry Qt looks nothing up in the catalogue's own messages.
-    m_graph[file].lookupWork
+    m_graph[file].check.lookupWork
         = (longestHashRun > 0 ? catalogueLookupWork : 1) + qint64(longestHashRun);
     if (!problem && !names.isEmpty())
         problem = visitDependencies(file, names);
-    CatalogueFile &checked = m_graph[file]; // the graph may have grown
+    CatalogueFile::Check &checked = m_graph[file].check; // the graph may have grown
     if (!problem) {
-        checked.state = CatalogueFile::Sound;
+        checked.state = CatalogueFile::Check::Sound;
     } else if (!m_depthLimited) {
-        checked.state = CatalogueFile::Refused;
+        checked.state = CatalogueFile::Check::Refused;
         checked.problem = problem;
     } else {
         // A refusal for depth belongs to the path the file was met on, not to the file.
-        checked.state = CatalogueFile::Read;
+        checked.state = CatalogueFile::Check::Unchecked;
         checked.dependencies.clear();
     }
     return problem;
@@ -405,9 +406,10 @@ Refusal TreeChecker::visitDependencies(int file, const QStringList &names)
         m_depthLimited = true;
         return tooManyCatalogues();
     }
-    m_graph[file].state = CatalogueFile::Checking;
-    m_graph[file].dependencies.clear();
-    m_graph[file].translators = 1;
+    CatalogueFile::Check &opened = m_graph[file].check;
+    opened.state = CatalogueFile::Check::Checking;
+    opened.dependencies.clear();
+    opened.translators = 1;
     ++m_open;
     struct Closer
     {
@@ -419,16 +421,16 @@ Refusal TreeChecker::visitDependencies(int file, const QStringList &names)
         const Refusal problem = m_source.fetch(name, &below);
         if (problem)
             return problem.ofDependency(name);
-        if (m_graph[below].state == CatalogueFile::Checking)
+        if (m_graph[below].check.state == CatalogueFile::Check::Checking)
             return { Refusal::Cycle, QStringLiteral("%1 depends on itself").arg(name) };
         const Refusal nested = visit(below);
         if (nested)
             return nested.ofDependency(name);
-        CatalogueFile &checked = m_graph[file];
-        checked.translators += m_graph[below].translators;
+        CatalogueFile::Check &checked = m_graph[file].check; // the graph may have grown
+        checked.translators += m_graph[below].check.translators;
         if (checked.translators > maxCatalogues)
             return tooManyCatalogues();
-        checked.lookupWork += m_graph[below].lookupWork;
+        checked.lookupWork += m_graph[below].check.lookupWork;
         checked.dependencies.append(below);
     }
     return Refusal();

@@ -142,7 +142,7 @@ QSharedPointer<const CatalogueNode> PlanTranslators::node(int file)
     const CatalogueFile &checked = m_plan.catalogues[file];
     // One allocation: memory that runs out leaves nothing behind.
     QSharedPointer<CatalogueNode> node = QSharedPointer<CatalogueNode>::create();
-    if (checked.dependencies.isEmpty()) {
+    if (checked.check.dependencies.isEmpty()) {
         node->bytes = checked.bytes;
         node->mapping = checked.mapping;
     } else {
@@ -153,7 +153,7 @@ QSharedPointer<const CatalogueNode> PlanTranslators::node(int file)
     if (!node->translator.load(reinterpret_cast<const uchar *>(node->bytes.constData()),
             node->bytes.size(), m_plan.directory))
         return nullptr;
-    for (int dependency : checked.dependencies) {
+    for (int dependency : checked.check.dependencies) {
         QSharedPointer<const CatalogueNode> below = this->node(dependency);
         if (!below)
             return nullptr;
@@ -176,11 +176,11 @@ QTranslator *PlanTranslators::make(int index)
         }
         const CatalogueFile &root = m_plan.catalogues[file.catalogue];
         std::unique_ptr<CheckedTranslator> translator;
-        if (root.dependencies.isEmpty()) {
+        if (root.check.dependencies.isEmpty()) {
             translator.reset(new CheckedTranslator(root.bytes, root.mapping, m_plan.directory));
         } else {
             Dependencies dependencies;
-            for (int dependency : root.dependencies) {
+            for (int dependency : root.check.dependencies) {
                 QSharedPointer<const CatalogueNode> below = node(dependency);
                 if (!below)
                     return nullptr;
