@@ -6,6 +6,7 @@
 
 #include "languagetable_p.h"
 #include "textmatch_p.h"
+#include "treetranslator_p.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
@@ -24,8 +25,12 @@ void QCorvessa::setCurrentLanguage(QString lan)
     const QList<QTranslator *> &translators = found.value();
     for (QTranslator *translator : translators)
         QCoreApplication::removeTranslator(translator);
-    for (QTranslator *translator : translators)
+    // Each is told first that it stands in front: the language change that its installation
+    // sends already asks it.
+    for (QTranslator *translator : translators) {
+        corvessa::noteInstalled(translator);
         QCoreApplication::installTranslator(translator);
+    }
 
     // The map depends only on the registry's keys and the display names, both fixed once
     // loadAllLanguage() has run, which an accepted switch needs: every switch would rebuild

@@ -63,6 +63,7 @@ void QCorvessa::loadLanguage(const QString &lan, QString dir)
         if (!translator)
             continue;
         keptTranslators().append(translator.get());
+        corvessa::noteInstalled(translator.get());
         QCoreApplication::installTranslator(translator.release());
     }
 }

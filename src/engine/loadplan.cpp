@@ -45,27 +45,7 @@ Refusal passesLookupWork()
 // translations helper's catalogues of ":/qm" depend on their parts), which Qt asks in turn.
 qint64 resourceLookupWork(const QString &path)
 {
-    const QResource resource(path);
-    qint64 translators = 1;
-    if (resource.isValid() && resource.data()) {
-        const QByteArray bytes = resource.compressionAlgorithm() == QResource::NoCompression
-            ? QByteArray::fromRawData(
-                reinterpret_cast<const char *>(resource.data()), int(resource.size()))
-            : resource.uncompressedData();
-        const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
-        if (bytes.size() > int(sizeof qm::magic)
-            && memcmp(data, qm::magic, sizeof qm::magic) == 0) {
-            qm::forEachBlock(data, quint64(bytes.size()), [&](const qm::Block &block) {
-                if (block.tag != qm::Dependencies)
-                    return true;
-                // Each name: its byte length, then its UTF-16 text.
-                for (quint64 at = 0; at + 4 <= block.size; ++translators)
-                    at += 4 + quint64(qm::u32(block.data + at));
-                return true;
-            });
-        }
-    }
-    return translators * catalogueLookupWork;
+    return (1 + qint64(resourceDependencies(path).size())) * catalogueLookupWork;
 }
 
 // The files of a resource folder load by path, unchecked: they are part of the host's binary.
@@ -203,6 +183,39 @@ void LedgerCharge::add(const ProcessLedger &amount)
     ledger.lookupWork += amount.lookupWork;
     m_amount.heldBytes += amount.heldBytes;
     m_amount.lookupWork += amount.lookupWork;
+}
+
+QStringList resourceDependencies(const QString &path)
+{
+    QStringList names;
+    const QResource resource(path);
+    if (!resource.isValid() || !resource.data())
+        return names;
+    const QByteArray bytes = resource.compressionAlgorithm() == QResource::NoCompression
+        ? QByteArray::fromRawData(
+            reinterpret_cast<const char *>(resource.data()), int(resource.size()))
+        : resource.uncompressedData();
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    if (bytes.size() <= int(sizeof qm::magic) || memcmp(data, qm::magic, sizeof qm::magic) != 0)
+        return names;
+    qm::forEachBlock(data, quint64(bytes.size()), [&](const qm::Block &block) {
+        if (block.tag != qm::Dependencies)
+            return true;
+        // Each name: its byte length, then its UTF-16 text.
+        for (quint64 at = 0; block.size - at >= 4;) {
+            const quint64 length = qm::u32(block.data + at);
+            at += 4;
+            if (length > block.size - at)
+                break;
+            QString name(int(length / 2), Qt::Uninitialized);
+            for (quint64 i = 0; i < length / 2; ++i)
+                name[int(i)] = QChar(qm::u16(block.data + at + 2 * i));
+            names.append(name);
+            at += length;
+        }
+        return true;
+    });
+    return names;
 }
 
 LoadPlan planLoad(

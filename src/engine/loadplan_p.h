@@ -9,6 +9,7 @@
 #include "cataloguegraph_p.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVector>
 
 namespace corvessa {
@@ -94,6 +95,10 @@ struct LoadPlan
 // process.
 LoadPlan planLoad(const QString &absolutePath, const QString &suffix, bool everyFile = false,
     const ProcessLedger *ledger = nullptr);
+
+// The names a catalogue of the resources at path depends on, in order; none for a path that
+// is no catalogue.
+QStringList resourceDependencies(const QString &path);
 
 } // namespace corvessa
 

@@ -3,6 +3,8 @@
 #include "treetranslator_p.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QHash>
 
 #include <algorithm>
 #include <new>
@@ -58,7 +60,99 @@ QString askDependencies(const Layout &layout, const Dependencies &dependencies, 
     return QString();
 }
 
+// The front of each set, by name: made on the application's thread, as its translators are.
+QSharedPointer<SetFront> frontOf(const QString &set)
+{
+    static auto *const fronts = new QHash<QString, QSharedPointer<SetFront>>;
+    QSharedPointer<SetFront> &front = (*fronts)[set];
+    if (!front)
+        front = QSharedPointer<SetFront>::create();
+    return front;
+}
+
+quint64 nextInstall()
+{
+    static std::atomic<quint64> installs { 0 };
+    return ++installs;
+}
+
 } // namespace
+
+SetCoverage coverageOf(const QStringList &dependencies, const QString &directory)
+{
+    // The helper's catalogue of a language names its parts as ../corvessa/<set>/<part> from
+    // ":/qm": the set's plain files, Qt's (qt/), the source texts and Qt's (source/texts,
+    // qt/qt-source), or a pseudo-locale (pseudo/<key>).
+    static const QString shared = QStringLiteral(":/corvessa/");
+    SetCoverage coverage;
+    for (const QString &name : dependencies) {
+        const QString path = QDir::cleanPath(
+            name.startsWith(QLatin1Char(':')) ? name : directory + QLatin1Char('/') + name);
+        const int slash = path.indexOf(QLatin1Char('/'), shared.size());
+        if (!path.startsWith(shared) || slash < 0)
+            return SetCoverage();
+        const QString set = path.mid(shared.size(), slash - shared.size());
+        if (!coverage.set.isEmpty() && set != coverage.set)
+            return SetCoverage();
+        coverage.set = set;
+        const QStringView part = QStringView(path).mid(slash + 1);
+        if (part == QLatin1String("source/texts") || part.startsWith(QLatin1String("pseudo/")))
+            coverage.hostTexts = true;
+        else if (part == QLatin1String("qt/qt-source"))
+            coverage.qtTexts = coverage.anyQt = true;
+        else if (part.startsWith(QLatin1String("qt/")))
+            coverage.anyQt = true;
+    }
+    return coverage;
+}
+
+ResourceTranslator::~ResourceTranslator()
+{
+    if (m_front) {
+        const ResourceTranslator *self = this;
+        m_front->translator.compare_exchange_strong(self, nullptr);
+    }
+}
+
+void ResourceTranslator::setCoverage(const QString &path, const QString &directory)
+{
+    m_coverage = coverageOf(resourceDependencies(path), directory);
+    m_front = m_coverage.set.isEmpty() ? QSharedPointer<SetFront>() : frontOf(m_coverage.set);
+}
+
+void ResourceTranslator::installed()
+{
+    m_installedAt = nextInstall();
+    if (m_front && m_coverage.hostTexts) {
+        m_front->installedAt.store(m_installedAt);
+        m_front->translator.store(this, std::memory_order_release);
+    }
+}
+
+bool ResourceTranslator::shadowed() const
+{
+    if (!m_front)
+        return false;
+    const ResourceTranslator *front = m_front->translator.load(std::memory_order_acquire);
+    // In front of it, and answering all it could: the set's texts, and Qt's where it has any.
+    return front && front != this && m_installedAt != 0
+        && m_front->installedAt.load() > m_installedAt
+        && (front->m_coverage.qtTexts || !m_coverage.anyQt);
+}
+
+QString ResourceTranslator::translate(
+    const char *context, const char *sourceText, const char *disambiguation, int n) const
+{
+    if (shadowed())
+        return QString();
+    return QTranslator::translate(context, sourceText, disambiguation, n);
+}
+
+void noteInstalled(QTranslator *translator)
+{
+    if (auto *resource = dynamic_cast<ResourceTranslator *>(translator))
+        resource->installed();
+}
 
 CheckedTranslator::CheckedTranslator(const QByteArray &bytes,
     const QSharedPointer<const FileMapping> &mapping, const QString &directory)
@@ -172,6 +266,7 @@ QTranslator *PlanTranslators::make(int index)
             if (!translator->load(file.fileName, m_plan.directory, QString(), QString()))
                 return nullptr;
             translator->charge(file.charge);
+            translator->setCoverage(translator->filePath(), m_plan.directory);
             return translator.release();
         }
         const CatalogueFile &root = m_plan.catalogues[file.catalogue];

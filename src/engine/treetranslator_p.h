@@ -9,6 +9,7 @@
 
 #include <QtCore/QTranslator>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -49,8 +50,36 @@ private:
     bool m_loaded = false;
 };
 
+// What a catalogue of the resources that the translations helper made answers for the set of
+// one corvessa_add_translations() call, from the names it depends on: the set (its folder,
+// ":/corvessa/<set>/"), whether it answers every text of the set's files (it depends on the
+// set's source texts, or a pseudo-locale made of them), every text of Qt's catalogues the set
+// embeds (it depends on Qt's source texts), and whether it depends on any of Qt's. A plain
+// .qm file, and any catalogue that is not the helper's, belongs to no set.
+struct SetCoverage
+{
+    QString set;
+    bool hostTexts = false;
+    bool qtTexts = false;
+    bool anyQt = false;
+};
+SetCoverage coverageOf(const QStringList &dependencies, const QString &directory);
+
+class ResourceTranslator;
+
+// The translator of a set that answers every text of it and was installed last: it stands in
+// front of every other translator of the set, which can then answer nothing it does not.
+struct SetFront
+{
+    std::atomic<const ResourceTranslator *> translator { nullptr };
+    std::atomic<quint64> installedAt { 0 };
+};
+
 // A translator of a catalogue of the resources, which Qt loads by path from the host's binary.
-// While it lives it holds its part of the process's ledger, as a checked one does.
+// While it lives it holds its part of the process's ledger, as a checked one does. Behind a
+// translator of its own set that answers every text the set has, it answers nothing at once:
+// whatever it could answer, the one in front answers first. Only the library's switches and
+// loads install it, and tell it so (installed()).
 class ResourceTranslator : public QTranslator
 {
 public:
@@ -58,13 +87,30 @@ public:
         : QTranslator(nullptr)
     {
     }
+    ~ResourceTranslator() override;
     Q_DISABLE_COPY(ResourceTranslator)
 
     void charge(const ProcessLedger &amount) { m_charge.add(amount); }
+    // Reads what the loaded catalogue at path, of directory, answers for its set.
+    void setCoverage(const QString &path, const QString &directory);
+    // The library installs it now: it stands in front of those installed before it.
+    void installed();
+    // Whether a translator of its set that answers all it could stands in front of it.
+    bool shadowed() const;
+
+    QString translate(const char *context, const char *sourceText,
+        const char *disambiguation = nullptr, int n = -1) const override;
 
 private:
     LedgerCharge m_charge;
+    SetCoverage m_coverage;
+    QSharedPointer<SetFront> m_front; // of its set; null for no set
+    quint64 m_installedAt = 0;
 };
+
+// Tells translator, which the library is about to install, that it will stand in front of
+// every translator installed before it: a no-op for any but a ResourceTranslator.
+void noteInstalled(QTranslator *translator);
 
 // A translator of a checked catalogue and the tree below it, which it asks itself, each
 // catalogue loaded from bytes that were checked: Qt would open them by their paths, after the
