@@ -144,6 +144,9 @@ const Goal goals[] = {
     { "structureCheck.sharedMessage/.*", "under", 50e6 },
     { "lookup.(disk|qtMeta).(hit|miss)/.*", "bare", 1.05 },
     { "setCurrentLanguage.withUi/.*", "bare", 1.1 },
+    { "lookup.embedded.(app|qt).(hit|miss)/.*", "plain", 1.05 },
+    { "lookup.embedded.afterEveryLanguage/.*", "plain", 2.0 },
+    { "lookup.embedded.afterEveryLanguage/.*", "floor", 1.2 },
     { "loadLanguage.guiAttack/.*", "under", 2e9 },
     { "lookup.guiAttack/.*", "under", 1e6 },
 };
