@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QtCore/QDirIterator>
+#include <QtCore/QFileInfo>
 #include <QtCore/QResource>
 #include <QtCore/QTranslator>
 
@@ -135,6 +137,104 @@ void afterEveryLanguage(benchmark::State &state, const char *side)
         benchmark::DoNotOptimize(QCoreApplication::translate("Host", "a text no catalogue has"));
 }
 
+// A switch between German and French with a user interface that re-translates 2,000 texts on
+// every language change: the library's setCurrentLanguage(), beside the plain host's remove,
+// load and install of the two translators of the language.
+void switchWithUi(benchmark::State &state, bool library)
+{
+    if (!registerCollection(library ? CORVESSA_BENCH_EMBEDDED : CORVESSA_BENCH_PLAIN44)) {
+        state.SkipWithError("the resource collection is not there");
+        return;
+    }
+    const QString keys[] = { QStringLiteral("de"), QStringLiteral("fr") };
+    QCorvessa *lan = library ? QCorvessa::self() : nullptr;
+    std::unique_ptr<PlainHost> plain;
+    if (library) {
+        lan->loadAllLanguage();
+        lan->setCurrentLanguage(keys[1]);
+    } else {
+        plain.reset(new PlainHost(keys[1], 0));
+    }
+    bench::Retranslating ui(true, 300);
+    int next = 0;
+    for (auto _ : state) {
+        if (library)
+            lan->setCurrentLanguage(keys[next]);
+        else
+            plain.reset(new PlainHost(keys[next], 0));
+        next ^= 1;
+    }
+    state.counters["events_per_switch"] = double(ui.events) / double(state.iterations());
+}
+
+// Start-up to the first translated text: the library's loadAllLanguage() of every language,
+// the switch to German and one lookup, each time with a new instance; with the catalogues
+// stored as the helper stores them, or compressed (COMPRESS); beside the plain host's load of
+// German's two files, its install and the lookup.
+void startup(benchmark::State &state, const char *side)
+{
+    const bool plain = qstrcmp(side, "plain") == 0;
+    const QString collection
+        = QString::fromLocal8Bit(qstrcmp(side, "compressed") == 0 ? CORVESSA_BENCH_COMPRESSED44
+                : plain                                           ? CORVESSA_BENCH_PLAIN44
+                                                                  : CORVESSA_BENCH_EMBEDDED);
+    // The sides run interleaved in one process: each its own collection under ":/qm".
+    if (!QResource::registerResource(collection)) {
+        state.SkipWithError("the resource collection is not there");
+        return;
+    }
+    QCorvessa *lan = plain ? nullptr : QCorvessa::self();
+    for (auto _ : state) {
+        if (plain) {
+            const PlainHost host(QStringLiteral("de"), 0);
+            benchmark::DoNotOptimize(QCoreApplication::translate("Host", "message 1"));
+            state.PauseTiming();
+        } else {
+            lan->loadAllLanguage();
+            lan->setCurrentLanguage(QStringLiteral("de"));
+            benchmark::DoNotOptimize(QCoreApplication::translate("Host", "message 1"));
+            state.PauseTiming();
+            discardInstance(lan);
+            lan = QCorvessa::self();
+        }
+        state.ResumeTiming();
+    }
+    if (lan)
+        discardInstance(lan);
+    QResource::unregisterResource(collection);
+}
+
+qint64 sizeOf(const char *path)
+{
+    return QFileInfo(QString::fromLocal8Bit(path)).size();
+}
+
+// The bytes each way adds to a binary: the helper's collection (its resource data, as rcc
+// writes it), stored as it is and compressed, and Qt's catalogues within it, beside the plain
+// host's, which embeds its own files compressed and reads Qt's from Qt's directory.
+void binary(benchmark::State &state)
+{
+    qint64 qt = 0;
+    QDirIterator it(QStringLiteral(CORVESSA_BENCH_EMBEDDED_OUT "/corvessa"), { "*.qm" },
+        QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(QLatin1String("/qt/")))
+            qt += QFileInfo(path).size();
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qt);
+    const double stored = double(sizeOf(CORVESSA_BENCH_EMBEDDED));
+    const double compressed = double(sizeOf(CORVESSA_BENCH_COMPRESSED44));
+    const double plain = double(sizeOf(CORVESSA_BENCH_PLAIN44));
+    // bytes and bound: the application's own catalogues against the plain host's.
+    state.counters["bytes"] = stored - double(qt);
+    state.counters["bound"] = plain;
+    state.counters["stored_bytes"] = stored;
+    state.counters["compressed_bytes"] = compressed;
+    state.counters["qt_bytes"] = double(qt);
+}
+
 const bool registered = [] {
     const char *const names[] = { "lookup.embedded.app.hit", "lookup.embedded.app.miss",
         "lookup.embedded.qt.hit", "lookup.embedded.qt.miss" };
@@ -149,6 +249,18 @@ const bool registered = [] {
         benchmark::RegisterBenchmark(
             (QByteArray("lookup.embedded.afterEveryLanguage/") + side + "/44").constData(),
             afterEveryLanguage, side)
+            ->UseRealTime();
+    }
+    for (const char *side : { "lib", "compressed", "plain" }) {
+        benchmark::RegisterBenchmark(
+            (QByteArray("startup.embedded/") + side + "/44").constData(), startup, side)
+            ->UseRealTime();
+    }
+    benchmark::RegisterBenchmark("binary.embedded/lib/44", binary);
+    for (bool library : { true, false }) {
+        benchmark::RegisterBenchmark(library ? "setCurrentLanguage.embedded.withUi/lib/2000"
+                                             : "setCurrentLanguage.embedded.withUi/plain/2000",
+            switchWithUi, library)
             ->UseRealTime();
     }
     return true;

@@ -32,37 +32,7 @@ void registerTwoLanguages(int k)
     bench::registerResourceFolder(collection);
 }
 
-// A host's user interface: it looks 2,000 texts up again on every language change, as a
-// window re-translates its labels in changeEvent().
-class Retranslating : public QObject
-{
-public:
-    explicit Retranslating(bool on)
-    {
-        if (on)
-            QCoreApplication::instance()->installEventFilter(this);
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange) {
-            for (int i = 0; i < 2000; ++i)
-                benchmark::DoNotOptimize(QCoreApplication::translate("Host", texts().at(i)));
-            ++events;
-        }
-        return false;
-    }
-    static const std::vector<QByteArray> &texts()
-    {
-        static const std::vector<QByteArray> all = [] {
-            std::vector<QByteArray> made;
-            for (int i = 0; i < 2000; ++i)
-                made.push_back("message " + QByteArray::number(i % 50));
-            return made;
-        }();
-        return all;
-    }
-    int events = 0;
-};
+using bench::Retranslating;
 
 void switchLib(benchmark::State &state, int k, bool ui)
 {

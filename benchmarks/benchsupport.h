@@ -8,8 +8,11 @@
 #include "qmbytes.h"
 #include "rccbytes.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtCore/QResource>
 #include <QtCore/QString>
 #include <QtCore/QTranslator>
@@ -68,6 +71,34 @@ struct HeapCount
     std::int64_t liveBytes = 0;
 };
 HeapCount heapCount();
+
+// A host's user interface: it looks 2,000 texts up again on every language change, as a
+// window re-translates its labels in changeEvent(): "message 0" to "message <distinct - 1>" of
+// the context Host, in turn.
+class Retranslating : public QObject
+{
+public:
+    explicit Retranslating(bool on, int distinct = 50)
+    {
+        for (int i = 0; i < 2000; ++i)
+            m_texts.push_back("message " + QByteArray::number(i % distinct));
+        if (on)
+            QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange) {
+            for (const QByteArray &text : m_texts)
+                benchmark::DoNotOptimize(QCoreApplication::translate("Host", text.constData()));
+            ++events;
+        }
+        return false;
+    }
+    int events = 0;
+
+private:
+    std::vector<QByteArray> m_texts;
+};
 
 } // namespace bench
 

@@ -147,6 +147,9 @@ const Goal goals[] = {
     { "lookup.embedded.(app|qt).(hit|miss)/.*", "plain", 1.05 },
     { "lookup.embedded.afterEveryLanguage/.*", "plain", 2.0 },
     { "lookup.embedded.afterEveryLanguage/.*", "floor", 1.2 },
+    { "setCurrentLanguage.embedded.withUi/.*", "plain", 1.05 },
+    { "startup.embedded/.*", "plain", 1.1 },
+    { "binary.embedded/.*", "bytes", 1.3 },
     { "loadLanguage.guiAttack/.*", "under", 2e9 },
     { "lookup.guiAttack/.*", "under", 1e6 },
 };

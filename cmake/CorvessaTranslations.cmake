@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: BSD-3-Clause
 #
 # corvessa_add_translations(<target> <file.ts>... [QT_CATALOGUES <name>...] [FALL_THROUGH]
-#                           [QUIET] [PSEUDO_LOCALES] [LRELEASE_OPTIONS <option>...])
+#                           [QUIET] [PSEUDO_LOCALES] [COMPRESS] [LRELEASE_OPTIONS <option>...])
 #
 # Compiles the .ts files with lrelease at build time and builds the .qm files into <target> as
 # resources under ":/qm", where QCorvessa finds them: uncompressed, so QTranslator reads them in
@@ -42,6 +42,10 @@
 # never marked for translation stays plain and a label too short shows its cut end; and
 # qps-plocm, every text inside a right-to-left override, the layout mirrored. Placeholders,
 # mnemonics, tags, entities, line breaks and the spaces around a text stay as they are.
+#
+# COMPRESS stores the catalogues compressed, as rcc compresses by default: the binary is
+# smaller, but Qt cannot read a compressed catalogue in place, so each one it loads is
+# uncompressed onto the heap (see BENCHMARKS.md for what each way costs).
 #
 # One warning sums up what the host gets beyond the five languages, a line each; QUIET leaves it
 # out. corvessa-tscomplete, which both this helper and the qmake feature run, decides every name;
@@ -126,9 +130,14 @@ endfunction()
 
 # Compiles <qrc> into <target> as rcc's big resources do: rcc writes the code that registers
 # the collection, which is compiled into an object library of its own, and then copies the
-# data into that object, so no compiler ever reads megabytes of generated arrays. Uncompressed
-# and without time stamps, as _corvessa_add_qrc().
+# data into that object, so no compiler ever reads megabytes of generated arrays. Without time
+# stamps, and uncompressed unless COMPRESS is given.
 function(_corvessa_add_big_qrc target qrc name)
+    cmake_parse_arguments(ARG "COMPRESS" "" "" ${ARGN})
+    set(compress --no-compress)
+    if(ARG_COMPRESS)
+        set(compress)
+    endif()
     get_property(qt GLOBAL PROPERTY _CORVESSA_QT)
     if(NOT TARGET ${qt}::rcc)
         find_package(${qt} REQUIRED COMPONENTS Core)
@@ -137,7 +146,7 @@ function(_corvessa_add_big_qrc target qrc name)
     set(cpp "${dir}/qrc_${name}_pass1.cpp")
     set(object "${dir}/qrc_${name}${CMAKE_CXX_OUTPUT_EXTENSION}")
     add_custom_command(OUTPUT "${cpp}"
-        COMMAND ${qt}::rcc --format-version 1 --no-compress --name "${name}" --pass 1
+        COMMAND ${qt}::rcc --format-version 1 ${compress} --name "${name}" --pass 1
                 -o "${cpp}" "${qrc}"
         DEPENDS "${qrc}" ${qt}::rcc
         COMMENT "Compiling resources ${name}"
@@ -149,7 +158,7 @@ function(_corvessa_add_big_qrc target qrc name)
                           AUTOUIC OFF AUTORCC OFF)
     # The code is rcc's own: none of the host's flags or checks apply to it.
     add_custom_command(OUTPUT "${object}"
-        COMMAND ${qt}::rcc --format-version 1 --no-compress --name "${name}" --pass 2
+        COMMAND ${qt}::rcc --format-version 1 ${compress} --name "${name}" --pass 2
                 --temp "$<TARGET_OBJECTS:${pass1}>" -o "${object}" "${qrc}"
         DEPENDS "${qrc}" ${pass1} "$<TARGET_OBJECTS:${pass1}>" ${qt}::rcc
         COMMENT "Embedding resources ${name}"
@@ -210,7 +219,8 @@ function(_corvessa_tscomplete target_var file_var)
 endfunction()
 
 function(corvessa_add_translations target)
-    cmake_parse_arguments(ARG "FALL_THROUGH;QUIET;PSEUDO_LOCALES" "" "QT_CATALOGUES;LRELEASE_OPTIONS"
+    cmake_parse_arguments(ARG "FALL_THROUGH;QUIET;PSEUDO_LOCALES;COMPRESS" ""
+        "QT_CATALOGUES;LRELEASE_OPTIONS"
         ${ARGN})
     _corvessa_check_arguments(corvessa_add_translations ${target} ${ARG_UNPARSED_ARGUMENTS})
     _corvessa_linguist_tools()
@@ -284,7 +294,11 @@ function(corvessa_add_translations target)
         COMMENT "Compiling the translations of ${target}"
         VERBATIM)
     string(MAKE_C_IDENTIFIER "${target}_translations" name)
-    _corvessa_add_big_qrc(${target} "${qrc}" "${name}")
+    set(compress)
+    if(ARG_COMPRESS)
+        set(compress COMPRESS)
+    endif()
+    _corvessa_add_big_qrc(${target} "${qrc}" "${name}" ${compress})
 endfunction()
 
 function(corvessa_update_translations target)

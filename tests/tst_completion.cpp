@@ -3,10 +3,18 @@
 // fixtures/sets, with Qt's qtbase catalogues), switches through its languages in an order that
 // makes each earlier one a candidate to show through. Built twice: with the helper's completed
 // catalogues every text reads in the current language or as its source text; built with
-// FALL_THROUGH, an earlier language answers what the current one leaves open.
+// FALL_THROUGH, an earlier language answers what the current one leaves open. The completed
+// catalogues are also built compressed (COMPRESS), which Qt reads from copies on the heap.
 
 #include "shippedtexts.h"
 #include "testsupport.h"
+
+#include <QtCore/QDirIterator>
+#include <QtCore/QResource>
+
+#ifndef COMPRESSED
+#define COMPRESSED false
+#endif
 
 namespace {
 
@@ -31,6 +39,28 @@ private Q_SLOTS:
         QCOMPARE(m_host.read(QStringLiteral(SETS_DIR), languages), QString());
         m_lan = QCorvessa::self();
         m_lan->loadAllLanguage();
+    }
+
+    // Stored as the call asked: uncompressed, so that Qt reads them in place, or compressed.
+    void storedAsAsked()
+    {
+        int catalogues = 0;
+        int compressed = 0;
+        for (const QString &root : { QStringLiteral(":/qm"), QStringLiteral(":/corvessa") }) {
+            QDirIterator it(
+                root, { QStringLiteral("*.qm") }, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QResource resource(it.next());
+                ++catalogues;
+                compressed += resource.compressionAlgorithm() != QResource::NoCompression;
+            }
+        }
+        QVERIFY(catalogues > 8);
+        // rcc leaves a file as it is where compressing saves too little (the small ones).
+        if (COMPRESSED)
+            QVERIFY2(compressed > 0, "nothing is compressed");
+        else
+            QCOMPARE(compressed, 0);
     }
 
     void everyTextAfterEachSwitch_data()

@@ -298,6 +298,9 @@ CMAKE
     # make runs qmake again in each subdirectory: QMAKEPATH stays exported for all of it.
     (cd "$src" && export QMAKEPATH=$(dirname "$mkspecs") && "$qmake" host.pro &&
         make ${parallel[@]+"${parallel[@]}"}) >"$log" 2>&1 || { cat "$log"; exit 1; }
+    # corvessa_compress reaches rcc: the texts' collection is compressed, the ids' is not.
+    grep -q -e "--no-compress" "$src/texts/Makefile" && { echo "corvessa_compress was dropped"; exit 1; }
+    grep -q -e "--no-compress" "$src/ids/Makefile" || { echo "the ids are compressed"; exit 1; }
     # The run path, not LD_LIBRARY_PATH, finds the library outside the system's directories.
     readelf -d "$src/app/host" | grep -q "R.*PATH.*$prefix/$libdir" ||
         { echo "the qmake host has no run path"; readelf -d "$src/app/host"; exit 1; }
