@@ -9,8 +9,8 @@
 #include "qmblocks_p.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFileInfo>
 #include <QtCore/QResource>
+#include <QtCore/QSet>
 
 #include <algorithm>
 #include <cstring>
@@ -40,12 +40,44 @@ Refusal passesLookupWork()
             .arg(maxLookupWork) };
 }
 
+// Calls visit(utf16, length) with each name the catalogue of the resources at path depends on,
+// in order, its length in UTF-16 units; nothing for a path that is no catalogue.
+template <typename Visit> void forEachResourceDependency(const QString &path, Visit visit)
+{
+    const QResource resource(path);
+    if (!resource.isValid() || !resource.data())
+        return;
+    const QByteArray bytes = resource.compressionAlgorithm() == QResource::NoCompression
+        ? QByteArray::fromRawData(
+            reinterpret_cast<const char *>(resource.data()), int(resource.size()))
+        : resource.uncompressedData();
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    if (bytes.size() <= int(sizeof qm::magic) || memcmp(data, qm::magic, sizeof qm::magic) != 0)
+        return;
+    qm::forEachBlock(data, quint64(bytes.size()), [&](const qm::Block &block) {
+        if (block.tag != qm::Dependencies)
+            return true;
+        // Each name: its byte length, then its UTF-16 text.
+        for (quint64 at = 0; block.size - at >= 4;) {
+            const quint64 length = qm::u32(block.data + at);
+            at += 4;
+            if (length > block.size - at)
+                break;
+            visit(block.data + at, int(length / 2));
+            at += length;
+        }
+        return true;
+    });
+}
+
 // The lookup work of a catalogue of the resources, which loads unchecked from the host's own
 // binary: one hashed catalogue, and one more for each catalogue it names as a dependency (the
 // translations helper's catalogues of ":/qm" depend on their parts), which Qt asks in turn.
 qint64 resourceLookupWork(const QString &path)
 {
-    return (1 + qint64(resourceDependencies(path).size())) * catalogueLookupWork;
+    qint64 translators = 1;
+    forEachResourceDependency(path, [&translators](const uchar *, int) { ++translators; });
+    return translators * catalogueLookupWork;
 }
 
 // The files of a resource folder load by path, unchecked: they are part of the host's binary.
@@ -62,6 +94,13 @@ LoadPlan resourcePlan(
                                       QDir::Files | QDir::NoDotAndDotDot, QDir::Time);
     ProcessLedger process = ledger ? *ledger : ProcessLedger();
     int made = 0;
+    // load("x.qm") reads x.qm.qm where there is one, as it does from disk: such names are
+    // among those listed.
+    QSet<QString> doubled;
+    for (const QString &name : names) {
+        if (name.endsWith(QLatin1String(".qm.qm")))
+            doubled.insert(name);
+    }
     for (const QString &name : names) {
         PlannedFile file;
         file.fileName = name;
@@ -71,10 +110,11 @@ LoadPlan resourcePlan(
             file.verdict = PlannedFile::Skip;
             file.refusal = notContaining(suffix);
         } else if (ledger) {
-            // load("x.qm") reads x.qm.qm where there is one, as it does from disk.
-            const QString path = absolutePath + QLatin1Char('/') + name;
-            const QString doubled = path + QStringLiteral(".qm");
-            const qint64 work = resourceLookupWork(QFileInfo(doubled).isFile() ? doubled : path);
+            const QString read
+                = !doubled.isEmpty() && doubled.contains(name + QStringLiteral(".qm"))
+                ? name + QStringLiteral(".qm")
+                : name;
+            const qint64 work = resourceLookupWork(absolutePath + QLatin1Char('/') + read);
             if (made + 1 > maxLoadTranslators)
                 file.refusal = passesTranslators();
             else if (process.lookupWork + work > maxLookupWork)
@@ -188,32 +228,11 @@ void LedgerCharge::add(const ProcessLedger &amount)
 QStringList resourceDependencies(const QString &path)
 {
     QStringList names;
-    const QResource resource(path);
-    if (!resource.isValid() || !resource.data())
-        return names;
-    const QByteArray bytes = resource.compressionAlgorithm() == QResource::NoCompression
-        ? QByteArray::fromRawData(
-            reinterpret_cast<const char *>(resource.data()), int(resource.size()))
-        : resource.uncompressedData();
-    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
-    if (bytes.size() <= int(sizeof qm::magic) || memcmp(data, qm::magic, sizeof qm::magic) != 0)
-        return names;
-    qm::forEachBlock(data, quint64(bytes.size()), [&](const qm::Block &block) {
-        if (block.tag != qm::Dependencies)
-            return true;
-        // Each name: its byte length, then its UTF-16 text.
-        for (quint64 at = 0; block.size - at >= 4;) {
-            const quint64 length = qm::u32(block.data + at);
-            at += 4;
-            if (length > block.size - at)
-                break;
-            QString name(int(length / 2), Qt::Uninitialized);
-            for (quint64 i = 0; i < length / 2; ++i)
-                name[int(i)] = QChar(qm::u16(block.data + at + 2 * i));
-            names.append(name);
-            at += length;
-        }
-        return true;
+    forEachResourceDependency(path, [&names](const uchar *utf16, int length) {
+        QString name(length, Qt::Uninitialized);
+        for (int i = 0; i < length; ++i)
+            name[i] = QChar(qm::u16(utf16 + 2 * i));
+        names.append(name);
     });
     return names;
 }

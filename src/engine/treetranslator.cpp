@@ -114,14 +114,16 @@ ResourceTranslator::~ResourceTranslator()
     }
 }
 
-void ResourceTranslator::setCoverage(const QString &path, const QString &directory)
-{
-    m_coverage = coverageOf(resourceDependencies(path), directory);
-    m_front = m_coverage.set.isEmpty() ? QSharedPointer<SetFront>() : frontOf(m_coverage.set);
-}
-
 void ResourceTranslator::installed()
 {
+    // Read once, the first time: loadAllLanguage() makes translators of every file of ":/qm",
+    // and only those a host switches to are installed.
+    if (!m_coverageRead) {
+        m_coverageRead = true;
+        m_coverage = coverageOf(resourceDependencies(filePath()), m_directory);
+        if (!m_coverage.set.isEmpty())
+            m_front = frontOf(m_coverage.set);
+    }
     m_installedAt = nextInstall();
     if (m_front && m_coverage.hostTexts) {
         m_front->installedAt.store(m_installedAt);
@@ -266,7 +268,9 @@ QTranslator *PlanTranslators::make(int index)
             if (!translator->load(file.fileName, m_plan.directory, QString(), QString()))
                 return nullptr;
             translator->charge(file.charge);
-            translator->setCoverage(translator->filePath(), m_plan.directory);
+            // A file charged for itself alone depends on nothing.
+            translator->setDirectory(
+                m_plan.directory, file.charge.lookupWork == catalogueLookupWork);
             return translator.release();
         }
         const CatalogueFile &root = m_plan.catalogues[file.catalogue];

@@ -91,8 +91,14 @@ public:
     Q_DISABLE_COPY(ResourceTranslator)
 
     void charge(const ProcessLedger &amount) { m_charge.add(amount); }
-    // Reads what the loaded catalogue at path, of directory, answers for its set.
-    void setCoverage(const QString &path, const QString &directory);
+    // The directory it was loaded from, whose catalogue's dependencies tell, when it is first
+    // installed, what it answers for its set; with noDependencies (known from the plan), that
+    // it belongs to none.
+    void setDirectory(const QString &directory, bool noDependencies)
+    {
+        m_directory = directory;
+        m_coverageRead = noDependencies;
+    }
     // The library installs it now: it stands in front of those installed before it.
     void installed();
     // Whether a translator of its set that answers all it could stands in front of it.
@@ -103,6 +109,8 @@ public:
 
 private:
     LedgerCharge m_charge;
+    QString m_directory;
+    bool m_coverageRead = false;
     SetCoverage m_coverage;
     QSharedPointer<SetFront> m_front; // of its set; null for no set
     quint64 m_installedAt = 0;
