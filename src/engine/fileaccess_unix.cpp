@@ -125,47 +125,50 @@ namespace {
 constexpr int notRegular = -2;
 
 // Opens the regular file at name for reading, O_NONBLOCK so that a file whose lease another
-// process holds does not stall the load; notRegular for anything else, which is not opened;
-// -1 with *error set when it cannot be reached or opened.
-int openRegular(int at, const char *name, int *error)
+// process holds does not stall the load, and writes its status; notRegular for anything else,
+// which is not opened; -1 with *error set when it cannot be reached or opened.
+int openRegular(int at, const char *name, int *error, struct stat *status)
 {
     const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    const auto fail = [error] {
+        *error = errno;
+        return -1;
+    };
+    // The status of what was opened by name again, which may be another file by now.
+    const auto asked = [&](int fd) {
+        if (fd < 0)
+            return fail();
+        if (::fstat(fd, status) == 0 && S_ISREG(status->st_mode))
+            return fd;
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return S_ISREG(status->st_mode) ? fail() : notRegular;
+    };
 #ifdef O_PATH
     const int path = ::openat(at, name, O_PATH | O_CLOEXEC);
-    if (path < 0) {
-        *error = errno;
-        return -1;
-    }
+    if (path < 0)
+        return fail();
     const Closer closer { path };
-    struct stat status;
-    if (::fstat(path, &status) != 0) {
-        *error = errno;
-        return -1;
-    }
-    if (!S_ISREG(status.st_mode))
+    if (::fstat(path, status) != 0)
+        return fail();
+    if (!S_ISREG(status->st_mode))
         return notRegular;
+    // That very file, opened for reading: its status is the one just asked.
     char self[40];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", path);
-    int fd = ::open(self, flags);
+    const int fd = ::open(self, flags);
     if (fd < 0 && errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
         // No /proc (a build chroot): the name is opened again, and the type asked after.
-        fd = ::openat(at, name, flags);
+        return asked(::openat(at, name, flags));
     }
-    if (fd < 0)
-        *error = errno;
-    return fd;
+    return fd < 0 ? fail() : fd;
 #else
-    struct stat status;
-    if (::fstatat(at, name, &status, 0) != 0) {
-        *error = errno;
-        return -1;
-    }
-    if (!S_ISREG(status.st_mode))
+    if (::fstatat(at, name, status, 0) != 0)
+        return fail();
+    if (!S_ISREG(status->st_mode))
         return notRegular;
-    const int fd = ::openat(at, name, flags);
-    if (fd < 0)
-        *error = errno;
-    return fd;
+    return asked(::openat(at, name, flags));
 #endif
 }
 
@@ -186,7 +189,8 @@ Found DiskDirectory::open(const QString &path, Entry entry, Opened *opened, Refu
     // asked, and then that very file is opened for reading through it, so that no rename
     // between the look and the open can put a FIFO in its place.
     int error = 0;
-    const int fd = openRegular(at, native.constData(), &error);
+    struct stat status;
+    const int fd = openRegular(at, native.constData(), &error, &status);
     if (fd == notRegular) {
         if (entry == Entry::Unknown)
             return Found::Missing;
@@ -205,18 +209,6 @@ Found DiskDirectory::open(const QString &path, Entry entry, Opened *opened, Refu
         return Found::Failed;
     }
     opened->fd = fd;
-    struct stat status;
-    if (::fstat(fd, &status) != 0) {
-        close(opened);
-        *problem = { Refusal::Unreadable, QStringLiteral("%1 cannot be read").arg(path) };
-        return Found::Failed;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        close(opened);
-        *problem
-            = { Refusal::Unreadable, QStringLiteral("%1 is no longer a regular file").arg(path) };
-        return Found::Failed;
-    }
     opened->id = { quint64(status.st_dev), quint64(status.st_ino) };
     opened->size = status.st_size;
     opened->mappable = mappable(opened->fd, status, at, native, inDirectory, entry);

@@ -7,7 +7,8 @@
 //   CORVESSA_SHIM_ACTION  "swap": right after the first open of the target succeeds, rename
 //                         CORVESSA_SHIM_SOURCE over it;
 //                         "truncate": right after the first fstat of a descriptor opened on
-//                         the target, cut the file to 40 bytes;
+//                         the target (with O_PATH too, whose fstat is the look at the size
+//                         that the read then relies on), cut the file to 40 bytes;
 //                         "swap-on-check": right after the first look at the target's type (a
 //                         statx() of it, as QFileInfo looks, an fstatat() of it, the listing of
 //                         its directory, or an open with O_PATH, which opens nothing for
@@ -85,6 +86,10 @@ void opened(const char *path, int fd, int flags)
     if (flags & O_PATH) {
         if (fd >= 0)
             swapOnCheck(path);
+        const char *watched = target();
+        if (fd >= 0 && !done && *watched && std::strcmp(path, watched) == 0
+            && std::strcmp(env("CORVESSA_SHIM_ACTION"), "truncate") == 0)
+            watchedFd = fd;
         return;
     }
 #endif
