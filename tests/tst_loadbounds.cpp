@@ -50,6 +50,15 @@ Verdicts verdictsOf(const corvessa::LoadPlan &plan)
     return verdicts;
 }
 
+// The payload of a Dependencies block naming two catalogues, "one" and "two".
+QByteArray twoNames()
+{
+    QByteArray names;
+    for (const QString &name : { QStringLiteral("one"), QStringLiteral("two") })
+        names += u32(quint32(name.size() * 2)) + utf16(name);
+    return names;
+}
+
 } // namespace
 
 class tst_LoadBounds : public QObject
@@ -326,9 +335,7 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         static QByteArray kept; // registered for the life of the process
         if (kept.isEmpty()) {
-            QByteArray names;
-            for (const QString &name : { QStringLiteral("one"), QStringLiteral("two") })
-                names += u32(quint32(name.size() * 2)) + utf16(name);
+            const QByteArray names = twoNames();
             rccbytes::Collection collection;
             collection.addFile(
                 QStringLiteral("resource-bounds/tree_ru.qm"), file({ block(0x96, names) }));
@@ -352,9 +359,7 @@ private Q_SLOTS:
     void resourceChargeIsOfTheFileQtReads()
     {
         static QByteArray kept;
-        QByteArray names;
-        for (const QString &name : { QStringLiteral("one"), QStringLiteral("two") })
-            names += u32(quint32(name.size() * 2)) + utf16(name);
+        const QByteArray names = twoNames();
         rccbytes::Collection collection;
         collection.addFile(QStringLiteral("resource-double/x_ru.qm"), file({}));
         collection.addFile(

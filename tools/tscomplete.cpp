@@ -39,6 +39,7 @@
 
 #include <qmblocks_p.h>
 #include <qmwrite_p.h>
+#include <setparts_p.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -671,7 +672,7 @@ void makeDirectories(const Job &job, Build &build)
 {
     const Options &options = job.options;
     build.staging = options.out + QStringLiteral("/staging");
-    build.sharedName = QStringLiteral("corvessa/") + QFileInfo(options.qrc).completeBaseName();
+    build.sharedName = corvessa::parts::folder() + QFileInfo(options.qrc).completeBaseName();
     build.shared = options.out + QLatin1Char('/') + build.sharedName;
     build.complete = options.out + QStringLiteral("/complete");
     for (const QString &dir : { build.staging, options.out + QStringLiteral("/qm"), build.complete,
@@ -774,7 +775,7 @@ void addPseudoLocales(const Job &job, Build &build)
             + QStringList { ts, QStringLiteral("-qm"),
                 build.shared + QStringLiteral("/pseudo/") + catalogue.key
                     + QStringLiteral(".qm") });
-        build.beside.append(QStringLiteral("pseudo/") + catalogue.key + QStringLiteral(".qm"));
+        build.beside.append(corvessa::parts::pseudo() + catalogue.key + QStringLiteral(".qm"));
     }
 }
 
@@ -814,16 +815,16 @@ void embedQtCatalogues(const Job &job, Build &build)
     for (int i = 0; i < build.qtEmbedded.size(); ++i) {
         const QString &file = build.qtEmbedded.at(i);
         const QString name = QFileInfo(file).fileName();
-        const QString copy = build.shared + QStringLiteral("/qt/") + name;
+        const QString copy = build.shared + QLatin1Char('/') + corvessa::parts::qt() + name;
         QFile::remove(copy);
         if (!QFile::copy(file, copy))
             fail(QStringLiteral("cannot copy %1 to %2").arg(file, copy));
-        build.beside.append(QStringLiteral("qt/") + name);
+        build.beside.append(corvessa::parts::qt() + name);
         converted.push_back(readCatalogue(scratch.filePath(QStringLiteral("%1.ts").arg(i))));
         all.append(&converted.back());
     }
-    build.qtTexts = addStandIn(all, QStringLiteral("qt-source.ts"), QStringLiteral("qt/qt-source"),
-        {}, job.options, build);
+    build.qtTexts = addStandIn(all, QStringLiteral("qt-source.ts"),
+        corvessa::parts::qtSourceTexts(), {}, job.options, build);
 }
 
 // The files of the collection catalogue i of the plan depends on, by their path below the
@@ -844,18 +845,18 @@ QStringList partsOf(const Job &job, const Build &build, int i)
         for (const auto &part : job.resolved.value(source)) {
             add(part.first >= 0
                     ? build.plainOf.at(part.first)
-                    : QStringLiteral("qt/") + QFileInfo(part.second).completeBaseName());
+                    : corvessa::parts::qt() + QFileInfo(part.second).completeBaseName());
         }
     }
     for (const QString &file : job.qtFiles.value(i))
-        add(QStringLiteral("qt/") + QFileInfo(file).completeBaseName());
+        add(corvessa::parts::qt() + QFileInfo(file).completeBaseName());
     const bool fallThrough = job.options.fallThrough;
     if (catalogue.pseudo)
-        add(QStringLiteral("pseudo/") + catalogue.key);
+        add(corvessa::parts::pseudo() + catalogue.key);
     else if (build.hostTexts && (!fallThrough || catalogue.sources.isEmpty()))
-        add(QStringLiteral("source/texts"));
+        add(corvessa::parts::sourceTexts());
     if (build.qtTexts && (!fallThrough || job.qtFiles.value(i).isEmpty()))
-        add(QStringLiteral("qt/qt-source"));
+        add(corvessa::parts::qtSourceTexts());
     return parts;
 }
 
@@ -991,7 +992,7 @@ void buildCollection(const Job &job)
         [](const plan::PlannedCatalogue &c) { return c.sources.isEmpty(); });
     if (standIn || !job.options.fallThrough)
         build.hostTexts = addStandIn(members, QStringLiteral("source-texts.ts"),
-            QStringLiteral("source/texts"), job.options.lreleaseOptions, job.options, build);
+            corvessa::parts::sourceTexts(), job.options.lreleaseOptions, job.options, build);
     embedQtCatalogues(job, build);
     if (job.options.pseudoLocales)
         addPseudoLocales(job, build);

@@ -228,12 +228,8 @@ void LedgerCharge::add(const ProcessLedger &amount)
 QStringList resourceDependencies(const QString &path)
 {
     QStringList names;
-    forEachResourceDependency(path, [&names](const uchar *utf16, int length) {
-        QString name(length, Qt::Uninitialized);
-        for (int i = 0; i < length; ++i)
-            name[i] = QChar(qm::u16(utf16 + 2 * i));
-        names.append(name);
-    });
+    forEachResourceDependency(path,
+        [&names](const uchar *utf16, int length) { names.append(qm::utf16Name(utf16, length)); });
     return names;
 }
 

@@ -6,6 +6,7 @@
 #define CORVESSA_QMBLOCKS_P_H
 
 #include <QtCore/QByteArray>
+#include <QtCore/QString>
 #include <QtCore/QtEndian>
 
 namespace corvessa {
@@ -61,6 +62,15 @@ template <typename Visit> quint64 forEachBlock(const uchar *data, quint64 size, 
         pos += 5 + quint64(length);
     }
     return 0;
+}
+
+// A name of a Dependencies block: length UTF-16 units, big-endian, at data.
+inline QString utf16Name(const uchar *data, int length)
+{
+    QString name(length, Qt::Uninitialized);
+    for (int i = 0; i < length; ++i)
+        name[i] = QChar(u16(data + 2 * i));
+    return name;
 }
 
 // Appends a block of tag with payload, as lrelease writes it.

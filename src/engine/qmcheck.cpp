@@ -340,10 +340,7 @@ Refusal checkDependencies(const Block &block, QStringList *names)
             return tooLarge(QStringLiteral("dependency name of %1 characters").arg(length / 2));
         if (names->size() >= maxCatalogues - 1)
             return tooManyCatalogues();
-        QString name(int(length / 2), Qt::Uninitialized);
-        for (quint32 i = 0; i < length / 2; ++i)
-            name[int(i)] = QChar(u16(d + pos + 2 * i));
-        names->append(name);
+        names->append(qm::utf16Name(d + pos, int(length / 2)));
         pos += length;
     }
     return Refusal();

@@ -2,6 +2,8 @@
 
 #include "treetranslator_p.h"
 
+#include "setparts_p.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QHash>
@@ -83,7 +85,7 @@ SetCoverage coverageOf(const QStringList &dependencies, const QString &directory
     // The helper's catalogue of a language names its parts as ../corvessa/<set>/<part> from
     // ":/qm": the set's plain files, Qt's (qt/), the source texts and Qt's (source/texts,
     // qt/qt-source), or a pseudo-locale (pseudo/<key>).
-    static const QString shared = QStringLiteral(":/corvessa/");
+    static const QString shared = QLatin1String(":/") + parts::folder();
     SetCoverage coverage;
     for (const QString &name : dependencies) {
         const QString path = QDir::cleanPath(
@@ -96,11 +98,11 @@ SetCoverage coverageOf(const QStringList &dependencies, const QString &directory
             return SetCoverage();
         coverage.set = set;
         const QStringView part = QStringView(path).mid(slash + 1);
-        if (part == QLatin1String("source/texts") || part.startsWith(QLatin1String("pseudo/")))
+        if (part == parts::sourceTexts() || part.startsWith(parts::pseudo()))
             coverage.hostTexts = true;
-        else if (part == QLatin1String("qt/qt-source"))
+        else if (part == parts::qtSourceTexts())
             coverage.qtTexts = coverage.anyQt = true;
-        else if (part.startsWith(QLatin1String("qt/")))
+        else if (part.startsWith(parts::qt()))
             coverage.anyQt = true;
     }
     return coverage;
