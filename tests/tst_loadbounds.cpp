@@ -17,7 +17,9 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QMap>
 #include <QtCore/QResource>
+#include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 
 #include <unistd.h>
@@ -57,6 +59,32 @@ QByteArray twoNames()
     for (const QString &name : { QStringLiteral("one"), QStringLiteral("two") })
         names += u32(quint32(name.size() * 2)) + utf16(name);
     return names;
+}
+
+// What a lookup may ask of registerTree()'s catalogue: itself (dependencies alone) and its two
+// hashed catalogues.
+constexpr qint64 treeWork = 1 + 2 * corvessa::catalogueLookupWork;
+
+// Registers, for the life of the process, a folder of the resources holding each of roots, a
+// catalogue that depends on "one" and "two" beside it (hashed catalogues), and the files of
+// more.
+void registerTree(const QString &folder, const QStringList &roots,
+    const QList<QPair<QString, QByteArray>> &more = {})
+{
+    static std::vector<QByteArray> kept;
+    static QSet<QString> registered;
+    if (registered.contains(folder))
+        return;
+    registered.insert(folder);
+    rccbytes::Collection collection;
+    for (const QString &root : roots)
+        collection.addFile(folder + QLatin1Char('/') + root, file({ block(0x96, twoNames()) }));
+    collection.addFile(folder + QStringLiteral("/one.qm"), hashRun(1));
+    collection.addFile(folder + QStringLiteral("/two.qm"), hashRun(2));
+    for (const auto &extra : more)
+        collection.addFile(folder + QLatin1Char('/') + extra.first, extra.second);
+    kept.push_back(collection.bytes());
+    QResource::registerResource(reinterpret_cast<const uchar *>(kept.back().constData()));
 }
 
 } // namespace
@@ -309,9 +337,9 @@ private Q_SLOTS:
         QCOMPARE(ledger.heldBytes, heldBytes);
     }
 
-    // loadLanguage()'s translators of the resources, which load unchecked from the host's
-    // binary, count in the process's bounds as those of disk do: each weighs one hashed
-    // catalogue for itself and one for each catalogue it depends on, and one past the bound is
+    // loadLanguage()'s translators of the resources, which load from the host's binary, count
+    // in the process's bounds as those of disk do: a catalogue of dependencies alone weighs 1,
+    // and each hashed catalogue below it one hashed catalogue, and one past the bound is
     // refused. Without a ledger (loadAllLanguage(), once) nothing is refused.
     void resourcesCountInTheProcessBounds_data()
     {
@@ -321,10 +349,8 @@ private Q_SLOTS:
         const QString work = QStringLiteral(
             "passes the %1 catalogues and hash entries that every lookup of a process may ask")
                                  .arg(corvessa::maxLookupWork);
-        // The catalogue depends on two others: 3 hashed catalogues.
-        const qint64 cost = 3 * corvessa::catalogueLookupWork;
-        QTest::newRow("at the bound") << corvessa::maxLookupWork - cost << true << "";
-        QTest::newRow("one past") << corvessa::maxLookupWork - cost + 1 << true << work;
+        QTest::newRow("at the bound") << corvessa::maxLookupWork - treeWork << true << "";
+        QTest::newRow("one past") << corvessa::maxLookupWork - treeWork + 1 << true << work;
         QTest::newRow("no ledger") << corvessa::maxLookupWork << false << "";
     }
 
@@ -333,15 +359,7 @@ private Q_SLOTS:
         QFETCH(qint64, lookupWork);
         QFETCH(bool, withLedger);
         QFETCH(QString, reason);
-        static QByteArray kept; // registered for the life of the process
-        if (kept.isEmpty()) {
-            const QByteArray names = twoNames();
-            rccbytes::Collection collection;
-            collection.addFile(
-                QStringLiteral("resource-bounds/tree_ru.qm"), file({ block(0x96, names) }));
-            kept = collection.bytes();
-            QVERIFY(QResource::registerResource(reinterpret_cast<const uchar *>(kept.constData())));
-        }
+        registerTree(QStringLiteral("resource-bounds"), { QStringLiteral("tree_ru.qm") });
         const corvessa::ProcessLedger ledger { 0, lookupWork };
         const corvessa::LoadPlan plan = corvessa::planLoad(QStringLiteral(":/resource-bounds"),
             QStringLiteral("ru"), false, withLedger ? &ledger : nullptr);
@@ -350,28 +368,109 @@ private Q_SLOTS:
         QCOMPARE(plan.files.first().refusal.kind(),
             reason.isEmpty() ? corvessa::Refusal::None : corvessa::Refusal::Bound);
         QCOMPARE(plan.files.first().verdict == corvessa::PlannedFile::Install, reason.isEmpty());
-        QCOMPARE(plan.files.first().charge.lookupWork,
-            withLedger && reason.isEmpty() ? 3 * corvessa::catalogueLookupWork : 0);
+        QCOMPARE(
+            plan.files.first().charge.lookupWork, withLedger && reason.isEmpty() ? treeWork : 0);
     }
 
-    // load("x_ru.qm") reads x_ru.qm.qm when there is one, in the resources as on disk: both
-    // names are listed, and each is charged for the file Qt reads, which depends on two others.
-    void resourceChargeIsOfTheFileQtReads()
+    // Each file of the resources loads as it is listed, from its own data: x_ru.qm is not taken
+    // for x_ru.qm.qm, which load("x_ru.qm") would read, and each is charged for itself.
+    void resourcesLoadAsListed()
     {
-        static QByteArray kept;
-        const QByteArray names = twoNames();
-        rccbytes::Collection collection;
-        collection.addFile(QStringLiteral("resource-double/x_ru.qm"), file({}));
-        collection.addFile(
-            QStringLiteral("resource-double/x_ru.qm.qm"), file({ block(0x96, names) }));
-        kept = collection.bytes();
-        QVERIFY(QResource::registerResource(reinterpret_cast<const uchar *>(kept.constData())));
+        registerTree(QStringLiteral("resource-double"), { QStringLiteral("x_ru.qm.qm") },
+            { { QStringLiteral("x_ru.qm"), minimal() } });
         const corvessa::ProcessLedger ledger;
         const corvessa::LoadPlan plan = corvessa::planLoad(
             QStringLiteral(":/resource-double"), QStringLiteral("ru"), false, &ledger);
         QCOMPARE(plan.files.size(), 2);
+        QMap<QString, qint64> charges;
         for (const corvessa::PlannedFile &planned : plan.files)
-            QCOMPARE(planned.charge.lookupWork, 3 * corvessa::catalogueLookupWork);
+            charges.insert(planned.fileName, planned.charge.lookupWork);
+        const QMap<QString, qint64> expected { { QStringLiteral("x_ru.qm"),
+                                                   corvessa::catalogueLookupWork },
+            { QStringLiteral("x_ru.qm.qm"), treeWork } };
+        QCOMPARE(charges, expected);
+        corvessa::PlanTranslators translators(plan);
+        for (int i = 0; i < plan.files.size(); ++i) {
+            const std::unique_ptr<QTranslator> made(translators.make(i));
+            QVERIFY(made);
+            // minimal() answers C/x; the tree's two leaves answer Files/Open.
+            const bool tree = plan.files.at(i).fileName.endsWith(QLatin1String(".qm.qm"));
+            QCOMPARE(made->translate("C", "x"), tree ? QString() : QStringLiteral("X"));
+            QCOMPARE(made->translate("Files", "Open").isNull(), !tree);
+        }
+    }
+
+    // A catalogue of the resources that depends on a file on disk: that file is read and checked
+    // as every file on disk is, and a damaged one, which Qt would load and read past its end at
+    // lookup, refuses the catalogue.
+    void resourceTreesCheckTheirFilesOnDisk()
+    {
+        QTemporaryDir dir;
+        const QByteArray pastTheEnd = file({ block(0x42, hashes({ { elfHash("x"), 4096 } })),
+            block(0x69, message("C", "x", QStringLiteral("X"))) });
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("bad.qm")), pastTheEnd));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("good.qm")), minimal()));
+        const auto dependingOn = [&dir](const QString &name) {
+            const QString path = dir.filePath(name);
+            return file({ block(0x96, u32(quint32(path.size() * 2)) + utf16(path)) });
+        };
+        static QByteArray kept;
+        rccbytes::Collection collection;
+        collection.addFile(QStringLiteral("resource-disk/bad_ru.qm"), dependingOn("bad"));
+        collection.addFile(QStringLiteral("resource-disk/good_ru.qm"), dependingOn("good"));
+        kept = collection.bytes();
+        QVERIFY(QResource::registerResource(reinterpret_cast<const uchar *>(kept.constData())));
+        const corvessa::LoadPlan plan
+            = corvessa::planLoad(QStringLiteral(":/resource-disk"), QStringLiteral("ru"));
+        QCOMPARE(plan.files.size(), 2);
+        for (const corvessa::PlannedFile &planned : plan.files) {
+            const bool bad = planned.fileName.startsWith(QLatin1String("bad"));
+            QCOMPARE(
+                planned.refusal.kind(), bad ? corvessa::Refusal::Damaged : corvessa::Refusal::None);
+        }
+        corvessa::PlanTranslators translators(plan);
+        for (int i = 0; i < plan.files.size(); ++i) {
+            const std::unique_ptr<QTranslator> made(translators.make(i));
+            QCOMPARE(bool(made), plan.files.at(i).verdict == corvessa::PlannedFile::Install);
+            if (made)
+                QCOMPARE(made->translate("C", "x"), QStringLiteral("X"));
+        }
+    }
+
+    // Translators read the resources in place, as Qt's do, and keep them registered: a host that
+    // unregisters a collection of a file, which Qt then unmaps, while they live, loses nothing.
+    void translatorsKeepTheirResourcesRegistered()
+    {
+        QTemporaryDir dir;
+        rccbytes::Collection collection;
+        collection.addFile(
+            QStringLiteral("resource-unregistered/tree_ru.qm"), file({ block(0x96, twoNames()) }));
+        collection.addFile(QStringLiteral("resource-unregistered/one.qm"), hashRun(1));
+        collection.addFile(QStringLiteral("resource-unregistered/two.qm"), minimal());
+        collection.addFile(QStringLiteral("resource-unregistered/x_ru.qm"), minimal());
+        const QString rcc = dir.filePath(QStringLiteral("collection.rcc"));
+        QVERIFY(writeFile(rcc, collection.bytes()));
+        QVERIFY(QResource::registerResource(rcc));
+        std::vector<std::unique_ptr<QTranslator>> made;
+        {
+            const corvessa::LoadPlan plan = corvessa::planLoad(
+                QStringLiteral(":/resource-unregistered"), QStringLiteral("ru"));
+            QCOMPARE(plan.files.size(), 2);
+            corvessa::PlanTranslators translators(plan);
+            for (int i = 0; i < plan.files.size(); ++i) {
+                made.emplace_back(translators.make(i));
+                QVERIFY(made.back());
+            }
+        }
+        // Qt unmaps the file once no QResource refers to it; until then it says false.
+        QResource::unregisterResource(rcc);
+        QVERIFY(!QFileInfo::exists(QStringLiteral(":/resource-unregistered/x_ru.qm")));
+        // Both answer C/x (the tree from "two"); the tree answers Files/Open too ("one").
+        for (const std::unique_ptr<QTranslator> &translator : made) {
+            QCOMPARE(translator->translate("C", "x"), QStringLiteral("X"));
+            QCOMPARE(translator->translate("Files", "Open").isNull(),
+                !translator->objectName().endsWith(QLatin1String("tree_ru.qm")));
+        }
     }
 
     // A translator of the resources charges the ledger while it lives, as one of disk does.

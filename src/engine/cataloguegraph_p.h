@@ -10,6 +10,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QResource>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 
@@ -56,7 +57,14 @@ struct CatalogueFile
     FileId id;
     QByteArray bytes; // as read, and then checked
     QSharedPointer<const FileMapping> mapping; // set when bytes lie in a mapping of the file
+    // Set when bytes lie in the resources' own data: it keeps their registration, which a host
+    // may undo while a translator reads them, as Qt's own translators keep it.
+    QSharedPointer<const QResource> resource;
     Refusal unreadable; // why it could not be read: it is refused wherever it is met
+    // A catalogue of the resources: part of the host's binary, never replaced while the process
+    // runs. Its bytes lie in the binary itself unless it is stored compressed.
+    bool inResources = false;
+    bool inPlace = false; // bytes are the resources' own, not a copy
 
     // The check's.
     struct Check

@@ -7,6 +7,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QResource>
 
 namespace corvessa {
 
@@ -74,6 +75,17 @@ QStringList CatalogueReader::list(const QString &suffix, bool everyFile)
 Refusal CatalogueReader::read(const QString &fileName, int *file, QString *path)
 {
     Refusal problem;
+    // A file the listing of the resources gave is read as it stands, from its resource data:
+    // no name is searched for.
+    if (m_directory.startsWith(QLatin1Char(':')) && isRelative(fileName)) {
+        const QString at = m_disk.prefix() + fileName;
+        if (path)
+            *path = at;
+        const Found found = readResource(at, file, &problem);
+        if (found == Found::Missing)
+            problem = { Refusal::Missing, QStringLiteral("no file to load for %1").arg(fileName) };
+        return found == Found::Read ? Refusal() : problem;
+    }
     const bool relative = isRelative(fileName);
     const bool listed = m_listing.complete && relative;
     const Found found
@@ -116,14 +128,21 @@ Refusal CatalogueReader::fetch(const QString &name, int *file)
                     return Found::Failed;
                 }
                 const QString candidate = prefix + stem + (qm ? QStringLiteral(".qm") : QString());
+                // A resource is there, a readable file, when QResource finds it with data, not
+                // a directory: what QFileInfo would look up, looked up once.
+                if (candidate.startsWith(QLatin1Char(':'))) {
+                    const Found read = readResource(candidate, &found.file, &found.problem);
+                    if (read == Found::Missing)
+                        ++m_failedCandidates;
+                    return read;
+                }
                 const QFileInfo info(candidate);
                 if (!info.isReadable() || !info.isFile()) {
                     ++m_failedCandidates;
                     return Found::Missing;
                 }
-                const Found read = candidate.startsWith(QLatin1Char(':'))
-                    ? readResource(candidate, &found.file, &found.problem)
-                    : readDisk(candidate, Entry::FileOrLink, &found.file, &found.problem);
+                const Found read
+                    = readDisk(candidate, Entry::FileOrLink, &found.file, &found.problem);
                 if (read == Found::Missing || read == Found::NotAllowed) {
                     found.problem = { Refusal::Unreadable,
                         QStringLiteral("%1 changed while it was read").arg(candidate) };
@@ -204,24 +223,37 @@ Found CatalogueReader::known(int file, Refusal *problem) const
 
 Found CatalogueReader::readResource(const QString &path, int *file, Refusal *problem)
 {
-    // The resources: part of a binary, never replaced while the process runs.
-    const FileId id = m_graph.idOfName(QDir::cleanPath(path));
+    // The resources: part of a binary, never replaced while the process runs. Qt reads a
+    // catalogue stored there in place, and so does the load: only a compressed one is copied.
+    // A directory of the resources has no data.
+    const QSharedPointer<const QResource> held = QSharedPointer<const QResource>::create(path);
+    const QResource &resource = *held;
+    if (!resource.isValid() || !resource.data())
+        return Found::Missing;
+    const FileId id = m_graph.idOfName(resource.absoluteFilePath());
     *file = m_graph.find(id);
     if (*file >= 0)
         return known(*file, problem);
-    QFile resource(path);
-    if (!resource.open(QIODevice::ReadOnly)) {
-        *problem = { Refusal::Unreadable, QStringLiteral("%1 cannot be read").arg(path) };
-        return Found::Failed;
+    CatalogueFile read;
+    read.id = id;
+    read.inResources = true;
+    // Held to the bounds of every read, in place too: the check may walk what it holds.
+    const bool inPlace = resource.compressionAlgorithm() == QResource::NoCompression;
+    *problem = admit(path, inPlace ? resource.size() : resource.uncompressedSize());
+    if (!*problem && inPlace) {
+        read.bytes = QByteArray::fromRawData(
+            reinterpret_cast<const char *>(resource.data()), int(resource.size()));
+        read.inPlace = true;
+        read.resource = held;
+    } else if (!*problem) {
+        read.bytes = resource.uncompressedData();
+        if (read.bytes.size() != resource.uncompressedSize())
+            *problem = { Refusal::Unreadable, QStringLiteral("%1 cannot be read").arg(path) };
     }
-    *problem = admit(path, resource.size());
     if (*problem) {
         *file = refuse(id, *problem);
         return Found::Failed;
     }
-    CatalogueFile read;
-    read.id = id;
-    read.bytes = resource.readAll();
     *file = m_graph.add(read);
     return Found::Read;
 }

@@ -10,7 +10,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QResource>
-#include <QtCore/QSet>
 
 #include <algorithm>
 #include <cstring>
@@ -70,68 +69,6 @@ template <typename Visit> void forEachResourceDependency(const QString &path, Vi
     });
 }
 
-// The lookup work of a catalogue of the resources, which loads unchecked from the host's own
-// binary: one hashed catalogue, and one more for each catalogue it names as a dependency (the
-// translations helper's catalogues of ":/qm" depend on their parts), which Qt asks in turn.
-qint64 resourceLookupWork(const QString &path)
-{
-    qint64 translators = 1;
-    forEachResourceDependency(path, [&translators](const uchar *, int) { ++translators; });
-    return translators * catalogueLookupWork;
-}
-
-// The files of a resource folder load by path, unchecked: they are part of the host's binary.
-// With a ledger (loadLanguage(), whose translators stay for the life of the process), each still
-// counts in the process's bounds, and one past them is refused, as a file on disk is.
-LoadPlan resourcePlan(
-    const QString &absolutePath, const QString &suffix, bool everyFile, const ProcessLedger *ledger)
-{
-    LoadPlan plan;
-    plan.directory = absolutePath;
-    plan.inResources = true;
-    const QStringList names = QDir(absolutePath)
-                                  .entryList(QStringList(QStringLiteral("*.qm")),
-                                      QDir::Files | QDir::NoDotAndDotDot, QDir::Time);
-    ProcessLedger process = ledger ? *ledger : ProcessLedger();
-    int made = 0;
-    // load("x.qm") reads x.qm.qm where there is one, as it does from disk: such names are
-    // among those listed.
-    QSet<QString> doubled;
-    for (const QString &name : names) {
-        if (name.endsWith(QLatin1String(".qm.qm")))
-            doubled.insert(name);
-    }
-    for (const QString &name : names) {
-        PlannedFile file;
-        file.fileName = name;
-        if (!containsIgnoringCase(name, suffix)) {
-            if (!everyFile)
-                continue;
-            file.verdict = PlannedFile::Skip;
-            file.refusal = notContaining(suffix);
-        } else if (ledger) {
-            const QString read
-                = !doubled.isEmpty() && doubled.contains(name + QStringLiteral(".qm"))
-                ? name + QStringLiteral(".qm")
-                : name;
-            const qint64 work = resourceLookupWork(absolutePath + QLatin1Char('/') + read);
-            if (made + 1 > maxLoadTranslators)
-                file.refusal = passesTranslators();
-            else if (process.lookupWork + work > maxLookupWork)
-                file.refusal = passesLookupWork();
-            if (!file.refusal) {
-                ++made;
-                process.lookupWork += work;
-                file.charge.lookupWork = work;
-            } else {
-                file.verdict = PlannedFile::Refuse;
-            }
-        }
-        plan.files.append(file);
-    }
-    return plan;
-}
-
 // What the sound trees of one plan cost together, with the process's ledger before it: the
 // translators the load makes, and the bytes held and lookup work each distinct file adds to
 // the process once.
@@ -166,7 +103,7 @@ public:
             return passesTranslators();
         qint64 held = 0;
         for (int i : added)
-            held += m_graph[i].bytes.size();
+            held += m_graph[i].inPlace ? 0 : m_graph[i].bytes.size();
         const qint64 work = m_graph[file].check.lookupWork;
         if (m_process.heldBytes + held > maxHeldBytes)
             return { Refusal::Bound,
@@ -236,12 +173,15 @@ QStringList resourceDependencies(const QString &path)
 LoadPlan planLoad(
     const QString &absolutePath, const QString &suffix, bool everyFile, const ProcessLedger *ledger)
 {
-    if (absolutePath.startsWith(QLatin1Char(':')))
-        return resourcePlan(absolutePath, suffix, everyFile, ledger);
     LoadPlan plan;
     plan.directory = absolutePath;
+    plan.inResources = absolutePath.startsWith(QLatin1Char(':'));
+    // The files of the resources are part of the host's binary: loadAllLanguage() files them
+    // all, unbounded, while loadLanguage()'s, which stay for the life of the process, count
+    // in its bounds as files on disk do.
+    const bool bounded = !plan.inResources || ledger;
     CatalogueReader reader(absolutePath, plan.catalogues);
-    TreeChecker checker(reader, plan.catalogues);
+    TreeChecker checker(reader, plan.catalogues, plan.inResources);
     PlanBudget budget(plan.catalogues, ledger ? *ledger : ProcessLedger());
     const QStringList names = reader.list(suffix, everyFile);
     // Room for every name at once: an append after a file was read cannot run out of memory.
@@ -252,7 +192,7 @@ LoadPlan planLoad(
     // newest first.
     const auto wanted = std::count_if(names.begin(), names.end(),
         [&](const QString &name) { return containsIgnoringCase(name, suffix); });
-    const Refusal crowded = wanted > maxListedCatalogues
+    const Refusal crowded = bounded && wanted > maxListedCatalogues
         ? Refusal(Refusal::Bound,
             QStringLiteral("its directory lists more than %1 catalogues of the language")
                 .arg(maxListedCatalogues))
@@ -268,7 +208,7 @@ LoadPlan planLoad(
         }
         // Nothing more can be admitted once the call has made all its translators: the rest
         // are not read.
-        if (crowded || budget.full()) {
+        if (crowded || (bounded && budget.full())) {
             file.refusal = crowded ? crowded : passesTranslators();
             file.verdict = PlannedFile::Refuse;
             plan.files.append(std::move(file));
@@ -280,7 +220,7 @@ LoadPlan planLoad(
             file.refusal = reader.read(name, &file.catalogue);
             if (!file.refusal)
                 file.refusal = checker.check(file.catalogue);
-            if (!file.refusal)
+            if (!file.refusal && bounded)
                 file.refusal = budget.admit(file.catalogue, &file.charge);
         } catch (const std::bad_alloc &) {
             file.refusal = { Refusal::Memory, QStringLiteral("memory ran out while it was read") };

@@ -79,7 +79,10 @@ struct PlannedFile
 struct LoadPlan
 {
     QString directory; // absolute
-    bool inResources = false; // files of the resources load by path, unchecked
+    // Of the resources: each file listed loads from its resource data, and a catalogue Qt alone
+    // reads (one without dependencies) is not checked message by message, being part of the
+    // host's binary; a file on disk below one is checked as every file on disk is.
+    bool inResources = false;
     QVector<PlannedFile> files; // in the order of the scan
     CatalogueGraph catalogues; // each distinct file the plan read, once, with its verdict
 };
@@ -90,6 +93,9 @@ struct LoadPlan
 // every catalogue it depends on; a file in the resources is part of the host's binary. With
 // everyFile the files whose name does not contain suffix are listed too, as skipped, in scan
 // order; otherwise they are not looked at.
+// A file of the resources is loaded as it is listed, from its resource data, and so is every
+// catalogue of the resources it depends on, found as Qt finds it; one it depends on from disk
+// is read and checked as any file on disk.
 // With ledger (the process's, for loadLanguage()), a file that would pass its bounds, with the
 // files planned before it, is refused; without one, the plan is judged as the first load of a
 // process.

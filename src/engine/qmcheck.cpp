@@ -348,9 +348,10 @@ Refusal checkDependencies(const Block &block, QStringList *names)
 
 } // namespace
 
-TreeChecker::TreeChecker(CatalogueSource &source, CatalogueGraph &graph)
+TreeChecker::TreeChecker(CatalogueSource &source, CatalogueGraph &graph, bool builtInUnchecked)
     : m_source(source)
     , m_graph(graph)
+    , m_builtInUnchecked(builtInUnchecked)
 {
 }
 
@@ -374,13 +375,28 @@ Refusal TreeChecker::visit(int file)
         break;
     }
     QStringList names;
-    quint32 longestHashRun = 0;
     const QByteArray &bytes = m_graph[file].bytes;
-    Refusal problem = checkTranslationData(
-        reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), &names, &longestHashRun);
-    // Without a hash entry Qt looks nothing up in the catalogue's own messages.
-    m_graph[file].check.lookupWork
-        = (longestHashRun > 0 ? catalogueLookupWork : 1) + qint64(longestHashRun);
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    Refusal problem;
+    bool whole = true;
+    if (m_builtInUnchecked && m_graph[file].inResources) {
+        bool ownMessages = false;
+        problem = checkBlocksOnly(data, bytes.size(), &names, &ownMessages);
+        // Qt alone reads the messages of a catalogue without dependencies; of one with both, the
+        // library reads the context table itself (listsContext()), so that one is checked whole.
+        whole = !problem && ownMessages && !names.isEmpty();
+        if (whole)
+            names.clear();
+        else
+            m_graph[file].check.lookupWork = ownMessages ? catalogueLookupWork : 1;
+    }
+    if (whole) {
+        quint32 longestHashRun = 0;
+        problem = checkTranslationData(data, bytes.size(), &names, &longestHashRun);
+        // Without a hash entry Qt looks nothing up in the catalogue's own messages.
+        m_graph[file].check.lookupWork
+            = (longestHashRun > 0 ? catalogueLookupWork : 1) + qint64(longestHashRun);
+    }
     if (!problem && !names.isEmpty())
         problem = visitDependencies(file, names);
     CatalogueFile::Check &checked = m_graph[file].check; // the graph may have grown
@@ -490,8 +506,12 @@ bool listsContext(const Layout &layout, const char *context)
     }
 }
 
-Refusal checkTranslationData(
-    const uchar *data, qint64 size, QStringList *dependencies, quint32 *longestHashRun)
+namespace {
+
+// The walk over the blocks that every check makes: the magic number, each block inside the
+// file, the language tags and the dependency names, which Qt decodes at load. blocks holds the
+// last block of each kind.
+Refusal checkBlocks(const uchar *data, qint64 size, QStringList *names, Block *blocks)
 {
     if (size < qint64(sizeof magic))
         return damaged(QStringLiteral("too short for a translation file (%1 bytes)").arg(size));
@@ -500,15 +520,13 @@ Refusal checkTranslationData(
 
     // Qt skips tags it does not know and keeps the last of repeated blocks, except that
     // Dependencies blocks add up.
-    Block blocks[256];
-    QStringList names;
     Refusal problem;
     const quint64 overrun = forEachBlock(data, quint64(size), [&](const Block &block) {
         // Qt decodes every Language block it meets, not only the one it keeps.
         if (block.tag == Language && block.size > quint32(maxLanguageLength))
             problem = tooLarge(QStringLiteral("language tag of %1 bytes").arg(block.size));
         else if (block.tag == Dependencies)
-            problem = checkDependencies(block, &names);
+            problem = checkDependencies(block, names);
         blocks[block.tag] = block;
         return !problem;
     });
@@ -516,6 +534,19 @@ Refusal checkTranslationData(
         return problem;
     if (overrun)
         return at("block runs past the end of the file", overrun);
+    return Refusal();
+}
+
+} // namespace
+
+Refusal checkTranslationData(
+    const uchar *data, qint64 size, QStringList *dependencies, quint32 *longestHashRun)
+{
+    Block blocks[256];
+    QStringList names;
+    Refusal problem = checkBlocks(data, size, &names, blocks);
+    if (problem)
+        return problem;
 
     quint32 run = 0;
     problem = checkHashesAndMessages(blocks[Hashes], blocks[Messages], &run);
@@ -526,6 +557,20 @@ Refusal checkTranslationData(
     if (!problem)
         problem = checkNumerusRules(blocks[NumerusRules]);
     if (!problem && dependencies)
+        dependencies->append(names);
+    return problem;
+}
+
+Refusal checkBlocksOnly(
+    const uchar *data, qint64 size, QStringList *dependencies, bool *ownMessages)
+{
+    Block blocks[256];
+    QStringList names;
+    Refusal problem = checkBlocks(data, size, &names, blocks);
+    if (!problem)
+        problem = checkNumerusRules(blocks[NumerusRules]);
+    *ownMessages = blocks[Hashes].present;
+    if (!problem)
         dependencies->append(names);
     return problem;
 }

@@ -57,6 +57,13 @@ struct Layout
 Refusal checkTranslationData(
     const uchar *data, qint64 size, QStringList *dependencies, quint32 *longestHashRun = nullptr);
 
+// The part of the check that a catalogue of the host's binary gets where Qt alone reads its
+// messages: the blocks, their language tags, dependency names and plural rules, which Qt
+// decodes at load and the library reads to make the tree, and not the messages, which Qt
+// alone looks up. ownMessages tells whether it has a hash table of its own.
+Refusal checkBlocksOnly(
+    const uchar *data, qint64 size, QStringList *dependencies, bool *ownMessages);
+
 // Where the check of a tree gets the catalogues that a file names as its dependencies.
 class CatalogueSource
 {
@@ -76,7 +83,10 @@ protected:
 class TreeChecker
 {
 public:
-    TreeChecker(CatalogueSource &source, CatalogueGraph &graph);
+    // With builtInUnchecked, the catalogues of the resources that Qt alone reads (those whose
+    // messages the library never looks at, see checkBlocksOnly()) are not walked message by
+    // message: they are part of the host's binary, which Qt reads in place unchecked.
+    TreeChecker(CatalogueSource &source, CatalogueGraph &graph, bool builtInUnchecked = false);
     // Checks file and every catalogue below it. Returns why the tree is refused, or no
     // refusal.
     Refusal check(int file);
@@ -88,6 +98,7 @@ private:
     CatalogueSource &m_source;
     CatalogueGraph &m_graph;
     int m_open = 0; // the files whose dependencies are being checked
+    bool m_builtInUnchecked = false;
     bool m_depthLimited = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "treetranslator_p.h"
 
+#include "fileaccess_p.h"
 #include "setparts_p.h"
 
 #include <QtCore/QCoreApplication>
@@ -108,6 +109,17 @@ SetCoverage coverageOf(const QStringList &dependencies, const QString &directory
     return coverage;
 }
 
+ResourceTranslator::ResourceTranslator(const QByteArray &bytes, const Layout &layout,
+    const QString &directory, std::vector<QSharedPointer<const CatalogueNode>> dependencies,
+    const QString &path)
+    : TreeTranslator(bytes, layout, directory, std::move(dependencies))
+    , m_directory(directory)
+    // A catalogue without dependencies belongs to no set.
+    , m_coverageRead(!hasDependencies())
+{
+    setObjectName(path);
+}
+
 ResourceTranslator::~ResourceTranslator()
 {
     if (m_front) {
@@ -122,7 +134,7 @@ void ResourceTranslator::installed()
     // and only those a host switches to are installed.
     if (!m_coverageRead) {
         m_coverageRead = true;
-        m_coverage = coverageOf(resourceDependencies(filePath()), m_directory);
+        m_coverage = coverageOf(resourceDependencies(objectName()), m_directory);
         if (!m_coverage.set.isEmpty())
             m_front = frontOf(m_coverage.set);
     }
@@ -149,7 +161,7 @@ QString ResourceTranslator::translate(
 {
     if (shadowed())
         return QString();
-    return QTranslator::translate(context, sourceText, disambiguation, n);
+    return TreeTranslator::translate(context, sourceText, disambiguation, n);
 }
 
 void noteInstalled(QTranslator *translator)
@@ -243,6 +255,7 @@ QSharedPointer<const CatalogueNode> PlanTranslators::node(int file)
     if (checked.check.dependencies.isEmpty()) {
         node->bytes = checked.bytes;
         node->mapping = checked.mapping;
+        node->resource = checked.resource;
     } else {
         node->bytes
             = withoutDependencies(reinterpret_cast<const uchar *>(checked.bytes.constData()),
@@ -264,20 +277,12 @@ QSharedPointer<const CatalogueNode> PlanTranslators::node(int file)
 QTranslator *PlanTranslators::make(int index)
 {
     const PlannedFile &file = m_plan.files.at(index);
+    if (file.verdict != PlannedFile::Install)
+        return nullptr;
     try {
-        if (m_plan.inResources) {
-            std::unique_ptr<ResourceTranslator> translator(new ResourceTranslator);
-            if (!translator->load(file.fileName, m_plan.directory, QString(), QString()))
-                return nullptr;
-            translator->charge(file.charge);
-            // A file charged for itself alone depends on nothing.
-            translator->setDirectory(
-                m_plan.directory, file.charge.lookupWork == catalogueLookupWork);
-            return translator.release();
-        }
         const CatalogueFile &root = m_plan.catalogues[file.catalogue];
         std::unique_ptr<CheckedTranslator> translator;
-        if (root.check.dependencies.isEmpty()) {
+        if (root.check.dependencies.isEmpty() && !m_plan.inResources) {
             translator.reset(new CheckedTranslator(root.bytes, root.mapping, m_plan.directory));
         } else {
             Dependencies dependencies;
@@ -288,14 +293,22 @@ QTranslator *PlanTranslators::make(int index)
                 dependencies.push_back(std::move(below));
             }
             Layout layout;
-            const QByteArray bytes
-                = withoutDependencies(reinterpret_cast<const uchar *>(root.bytes.constData()),
+            const QByteArray bytes = dependencies.empty()
+                ? root.bytes
+                : withoutDependencies(reinterpret_cast<const uchar *>(root.bytes.constData()),
                     root.bytes.size(), &layout);
-            translator.reset(
-                new TreeTranslator(bytes, layout, m_plan.directory, std::move(dependencies)));
+            if (m_plan.inResources) {
+                translator.reset(new ResourceTranslator(bytes, layout, m_plan.directory,
+                    std::move(dependencies), directoryPrefix(m_plan.directory) + file.fileName));
+            } else {
+                translator.reset(
+                    new TreeTranslator(bytes, layout, m_plan.directory, std::move(dependencies)));
+            }
         }
         if (!translator->isLoaded())
             return nullptr;
+        if (root.check.dependencies.isEmpty())
+            translator->keep(root.resource);
         translator->charge(file.charge);
         return translator.release();
     } catch (const std::bad_alloc &) {

@@ -21,6 +21,7 @@ struct CatalogueNode
 {
     QByteArray bytes;
     QSharedPointer<const FileMapping> mapping;
+    QSharedPointer<const QResource> resource;
     Layout layout;
     QTranslator translator;
     // In Qt's order, repeats kept; the catalogues below live as long as one above them.
@@ -42,10 +43,13 @@ public:
     bool isLoaded() const { return m_loaded; }
     // Adds what this translator holds and costs to processLedger(), until it goes.
     void charge(const ProcessLedger &amount);
+    // Keeps the resources that its bytes lie in registered while it lives.
+    void keep(const QSharedPointer<const QResource> &resource) { m_resource = resource; }
 
 private:
     const QByteArray m_bytes;
     const QSharedPointer<const FileMapping> m_mapping;
+    QSharedPointer<const QResource> m_resource;
     LedgerCharge m_charge;
     bool m_loaded = false;
 };
@@ -75,47 +79,6 @@ struct SetFront
     std::atomic<quint64> installedAt { 0 };
 };
 
-// A translator of a catalogue of the resources, which Qt loads by path from the host's binary.
-// While it lives it holds its part of the process's ledger, as a checked one does. Behind a
-// translator of its own set that answers every text the set has, it answers nothing at once:
-// whatever it could answer, the one in front answers first. Only the library's switches and
-// loads install it, and tell it so (installed()).
-class ResourceTranslator : public QTranslator
-{
-public:
-    ResourceTranslator()
-        : QTranslator(nullptr)
-    {
-    }
-    ~ResourceTranslator() override;
-    Q_DISABLE_COPY(ResourceTranslator)
-
-    void charge(const ProcessLedger &amount) { m_charge.add(amount); }
-    // The directory it was loaded from, whose catalogue's dependencies tell, when it is first
-    // installed, what it answers for its set; with noDependencies (known from the plan), that
-    // it belongs to none.
-    void setDirectory(const QString &directory, bool noDependencies)
-    {
-        m_directory = directory;
-        m_coverageRead = noDependencies;
-    }
-    // The library installs it now: it stands in front of those installed before it.
-    void installed();
-    // Whether a translator of its set that answers all it could stands in front of it.
-    bool shadowed() const;
-
-    QString translate(const char *context, const char *sourceText,
-        const char *disambiguation = nullptr, int n = -1) const override;
-
-private:
-    LedgerCharge m_charge;
-    QString m_directory;
-    bool m_coverageRead = false;
-    SetCoverage m_coverage;
-    QSharedPointer<SetFront> m_front; // of its set; null for no set
-    quint64 m_installedAt = 0;
-};
-
 // Tells translator, which the library is about to install, that it will stand in front of
 // every translator installed before it: a no-op for any but a ResourceTranslator.
 void noteInstalled(QTranslator *translator);
@@ -137,6 +100,9 @@ public:
         const char *disambiguation = nullptr, int n = -1) const override;
     bool isEmpty() const override;
 
+protected:
+    bool hasDependencies() const { return !m_dependencies.empty(); }
+
 private:
     const Layout m_layout;
     const std::vector<QSharedPointer<const CatalogueNode>> m_dependencies;
@@ -145,13 +111,46 @@ private:
     std::vector<const QTranslator *> m_leaves;
 };
 
+// A translator of a catalogue of the resources and the tree below it, loaded from the resource
+// data as a TreeTranslator is from checked bytes. While it lives it holds its part of the
+// process's ledger, as a checked one does. Behind a translator of its own set that answers
+// every text the set has, it answers nothing at once: whatever it could answer, the one in
+// front answers first. Only the library's switches and loads install it, and tell it so
+// (installed()). Qt's filePath() is empty for a catalogue loaded from its bytes: the path of
+// its file is its object name.
+class ResourceTranslator : public TreeTranslator
+{
+public:
+    // path: the catalogue's, in the resources, below directory, whose dependencies tell, when
+    // it is first installed, what it answers for its set.
+    ResourceTranslator(const QByteArray &bytes, const Layout &layout, const QString &directory,
+        std::vector<QSharedPointer<const CatalogueNode>> dependencies, const QString &path);
+    ~ResourceTranslator() override;
+    Q_DISABLE_COPY(ResourceTranslator)
+
+    // The library installs it now: it stands in front of those installed before it.
+    void installed();
+    // Whether a translator of its set that answers all it could stands in front of it.
+    bool shadowed() const;
+
+    QString translate(const char *context, const char *sourceText,
+        const char *disambiguation = nullptr, int n = -1) const override;
+
+private:
+    const QString m_directory;
+    bool m_coverageRead = false;
+    SetCoverage m_coverage;
+    QSharedPointer<SetFront> m_front; // of its set; null for no set
+    quint64 m_installedAt = 0;
+};
+
 // The translators of a plan, each distinct file's catalogue made once for all of them.
 class PlanTranslators
 {
 public:
     explicit PlanTranslators(const LoadPlan &plan);
-    // The translator of plan.files[index], which the plan installs; null if Qt cannot load it,
-    // as when memory runs out.
+    // The translator of plan.files[index]; null for a file the plan does not install, or one Qt
+    // cannot load, as when memory runs out.
     QTranslator *make(int index);
 
 private:

@@ -22,6 +22,13 @@
 #include <atomic>
 #include <memory>
 
+// The file a translator of the library was loaded from: one of the resources, loaded from its
+// bytes, carries its path as its object name.
+inline QString translatorFile(const QTranslator *translator)
+{
+    return translator->filePath().isEmpty() ? translator->objectName() : translator->filePath();
+}
+
 // The registry as key -> the resource names of its translators' files, in list order.
 inline QMap<QString, QStringList> registryFiles(QCorvessa *lan)
 {
@@ -30,7 +37,7 @@ inline QMap<QString, QStringList> registryFiles(QCorvessa *lan)
     for (auto it = registry.constBegin(); it != registry.constEnd(); ++it) {
         QStringList &names = files[it.key()];
         for (QTranslator *translator : it.value())
-            names.append(translator->filePath().section(QLatin1Char('/'), -1));
+            names.append(translatorFile(translator).section(QLatin1Char('/'), -1));
     }
     return files;
 }
