@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: BSD-3-Clause
 #
-# corvessa_add_translations(<target> <file.ts>... [QT_CATALOGUES <name>...] [FALL_THROUGH]
-#                           [QUIET] [PSEUDO_LOCALES] [COMPRESS] [LRELEASE_OPTIONS <option>...])
+# corvessa_add_translations(<target> <file.ts>... [QT_CATALOGUES <name>...] [QT_FROM_SYSTEM]
+#                           [FALL_THROUGH] [QUIET] [PSEUDO_LOCALES] [COMPRESS]
+#                           [LRELEASE_OPTIONS <option>...])
 #
 # Compiles the .ts files with lrelease at build time and builds the .qm files into <target> as
 # resources under ":/qm", where QCorvessa finds them: uncompressed, so QTranslator reads them in
@@ -36,6 +37,11 @@
 # whole qt_xx.qm where Qt has no qtbase_xx.qm. English, and a language Qt has nothing of, read
 # Qt's source texts. A host's .ts of dependencies alone (Qt's meta catalogue qt_fr.ts) is
 # resolved against the call's files and Qt's directory.
+#
+# QT_FROM_SYSTEM embeds none of Qt's catalogues: each language reads Qt's at run time from that
+# same translations directory, as a plain host and a distribution's packages do, and only Qt's
+# source texts are embedded, once, so that every switch stays whole. A language whose file of
+# Qt's is missing or refused at run time still loads, with Qt's texts as their source texts.
 #
 # PSEUDO_LOCALES adds two languages made from the source texts, for development and CI builds:
 # qps-ploc, every Latin letter accented, the text about 40 % longer and bracketed, so that a text
@@ -219,7 +225,7 @@ function(_corvessa_tscomplete target_var file_var)
 endfunction()
 
 function(corvessa_add_translations target)
-    cmake_parse_arguments(ARG "FALL_THROUGH;QUIET;PSEUDO_LOCALES;COMPRESS" ""
+    cmake_parse_arguments(ARG "FALL_THROUGH;QUIET;PSEUDO_LOCALES;COMPRESS;QT_FROM_SYSTEM" ""
         "QT_CATALOGUES;LRELEASE_OPTIONS"
         ${ARGN})
     _corvessa_check_arguments(corvessa_add_translations ${target} ${ARG_UNPARSED_ARGUMENTS})
@@ -281,6 +287,9 @@ function(corvessa_add_translations target)
     endif()
     if(ARG_PSEUDO_LOCALES)
         list(APPEND options --pseudo-locales)
+    endif()
+    if(ARG_QT_FROM_SYSTEM)
+        list(APPEND options --qt-from-system)
     endif()
     foreach(option IN LISTS ARG_LRELEASE_OPTIONS)
         list(APPEND options --lrelease-option "${option}")

@@ -4,7 +4,8 @@
 // makes each earlier one a candidate to show through. Built twice: with the helper's completed
 // catalogues every text reads in the current language or as its source text; built with
 // FALL_THROUGH, an earlier language answers what the current one leaves open. The completed
-// catalogues are also built compressed (COMPRESS), which Qt reads from copies on the heap.
+// catalogues are also built compressed (COMPRESS), which Qt reads from copies on the heap, and
+// with Qt's catalogues read from Qt's directory at run time (QT_FROM_SYSTEM).
 
 #include "shippedtexts.h"
 #include "testsupport.h"
@@ -14,6 +15,9 @@
 
 #ifndef COMPRESSED
 #define COMPRESSED false
+#endif
+#ifndef FROM_SYSTEM
+#define FROM_SYSTEM false
 #endif
 
 namespace {
@@ -46,15 +50,20 @@ private Q_SLOTS:
     {
         int catalogues = 0;
         int compressed = 0;
+        int qtEmbedded = 0;
         for (const QString &root : { QStringLiteral(":/qm"), QStringLiteral(":/corvessa") }) {
             QDirIterator it(
                 root, { QStringLiteral("*.qm") }, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {
-                const QResource resource(it.next());
+                const QString path = it.next();
+                const QResource resource(path);
                 ++catalogues;
                 compressed += resource.compressionAlgorithm() != QResource::NoCompression;
+                qtEmbedded += path.contains(QLatin1String("/qt/qtbase_"));
             }
         }
+        // From the system, only Qt's source texts are embedded.
+        QCOMPARE(qtEmbedded == 0, FROM_SYSTEM);
         QVERIFY(catalogues > 8);
         // rcc leaves a file as it is where compressing saves too little (the small ones).
         if (COMPRESSED)

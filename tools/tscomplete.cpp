@@ -8,6 +8,7 @@
 //                       [--fall-through] [--quiet] [--pseudo-locales]
 //                       [--lrelease-option OPTION]... FILE.ts...
 //   QT OPTIONS: [--qt-translations DIR] [--lconvert LCONVERT] [--qt-catalogue NAME]...
+//               [--qt-from-system]
 //
 // Every file of a call is one application's set, whatever its base names (see catalogueplan.h
 // for how each name is read against the others, and which key it gets). Each language gets one
@@ -23,8 +24,11 @@
 // (under ":/corvessa/<name>", where no scan lists them), each once. --fall-through leaves the
 // source texts out where a language has files, so that an earlier language answers what the
 // current one leaves open, and puts a language of one file and nothing of Qt's in ":/qm" as
-// lrelease ships it. A source of dependencies alone (Qt's qt_fr.ts) is replaced by what its
-// dependencies name among the files given and in --qt-translations.
+// lrelease ships it. --qt-from-system embeds none of Qt's files: each language's are named, by
+// their absolute paths in --qt-translations, by a catalogue of their own beside ":/qm"
+// (system/<resource>), which the library leaves out of the language's tree when it cannot read
+// them at run time; Qt's source texts stay embedded. A source of dependencies alone (Qt's qt_fr.ts)
+// is replaced by what its dependencies name among the files given and in --qt-translations.
 //
 // --plan prints "FILE -> KEY -> RESOURCE.qm" for each file each catalogue is made of (Qt's
 // files, and "(source texts)" for a stand-in), and writes nothing. Both modes print a summary
@@ -201,7 +205,8 @@ void printUsage()
         "       corvessa-tscomplete --lrelease LRELEASE --out DIR --qrc FILE.qrc [QT OPTIONS]\n"
         "                           [--fall-through] [--quiet] [--pseudo-locales]\n"
         "                           [--lrelease-option OPTION]... FILE.ts...\n"
-        "QT OPTIONS: [--qt-translations DIR] [--lconvert LCONVERT] [--qt-catalogue NAME]...\n");
+        "QT OPTIONS: [--qt-translations DIR] [--lconvert LCONVERT] [--qt-catalogue NAME]...\n"
+        "            [--qt-from-system]\n");
 }
 
 struct Options
@@ -210,6 +215,7 @@ struct Options
     bool fallThrough = false;
     bool quiet = false;
     bool pseudoLocales = false;
+    bool qtFromSystem = false;
     QString lrelease;
     QString lconvert;
     QString out;
@@ -239,6 +245,8 @@ Options parseOptions(const QStringList &args)
             options.quiet = true;
         else if (arg == QLatin1String("--pseudo-locales"))
             options.pseudoLocales = true;
+        else if (arg == QLatin1String("--qt-from-system"))
+            options.qtFromSystem = true;
         else if (arg == QLatin1String("--lrelease"))
             options.lrelease = value();
         else if (arg == QLatin1String("--lconvert"))
@@ -677,7 +685,8 @@ void makeDirectories(const Job &job, Build &build)
     build.complete = options.out + QStringLiteral("/complete");
     for (const QString &dir : { build.staging, options.out + QStringLiteral("/qm"), build.complete,
              build.shared + QStringLiteral("/plain"), build.shared + QStringLiteral("/source"),
-             build.shared + QStringLiteral("/qt"), build.shared + QStringLiteral("/pseudo") }) {
+             build.shared + QStringLiteral("/qt"), build.shared + QStringLiteral("/pseudo"),
+             build.shared + QStringLiteral("/system") }) {
         if (!QDir().mkpath(dir))
             fail(QStringLiteral("cannot make %1").arg(dir));
     }
@@ -815,11 +824,15 @@ void embedQtCatalogues(const Job &job, Build &build)
     for (int i = 0; i < build.qtEmbedded.size(); ++i) {
         const QString &file = build.qtEmbedded.at(i);
         const QString name = QFileInfo(file).fileName();
-        const QString copy = build.shared + QLatin1Char('/') + corvessa::parts::qt() + name;
-        QFile::remove(copy);
-        if (!QFile::copy(file, copy))
-            fail(QStringLiteral("cannot copy %1 to %2").arg(file, copy));
-        build.beside.append(corvessa::parts::qt() + name);
+        // From the system, Qt's files are read at run time where they are, and only their
+        // source texts are embedded.
+        if (!job.options.qtFromSystem) {
+            const QString copy = build.shared + QLatin1Char('/') + corvessa::parts::qt() + name;
+            QFile::remove(copy);
+            if (!QFile::copy(file, copy))
+                fail(QStringLiteral("cannot copy %1 to %2").arg(file, copy));
+            build.beside.append(corvessa::parts::qt() + name);
+        }
         converted.push_back(readCatalogue(scratch.filePath(QStringLiteral("%1.ts").arg(i))));
         all.append(&converted.back());
     }
@@ -828,8 +841,9 @@ void embedQtCatalogues(const Job &job, Build &build)
 }
 
 // The files of the collection catalogue i of the plan depends on, by their path below the
-// shared folder, in the order they answer.
-QStringList partsOf(const Job &job, const Build &build, int i)
+// shared folder, in the order they answer. From the system, Qt's files of the language are one
+// part, system/<resource>, where the first of them stands, and they are written to system.
+QStringList partsOf(const Job &job, const Build &build, int i, QStringList *system)
 {
     const plan::PlannedCatalogue &catalogue = job.plan.catalogues.at(i);
     QStringList parts;
@@ -837,19 +851,30 @@ QStringList partsOf(const Job &job, const Build &build, int i)
         if (!parts.contains(file))
             parts.append(file);
     };
+    const auto addQt = [&](const QString &file) {
+        if (!job.options.qtFromSystem) {
+            add(corvessa::parts::qt() + QFileInfo(file).completeBaseName());
+            return;
+        }
+        add(corvessa::parts::system() + catalogue.resource);
+        const QString absolute = QFileInfo(file).absoluteFilePath();
+        if (!system->contains(absolute))
+            system->append(absolute);
+    };
     for (int source : catalogue.sources) {
         if (!job.resolved.contains(source)) {
             add(build.plainOf.at(source));
             continue;
         }
         for (const auto &part : job.resolved.value(source)) {
-            add(part.first >= 0
-                    ? build.plainOf.at(part.first)
-                    : corvessa::parts::qt() + QFileInfo(part.second).completeBaseName());
+            if (part.first >= 0)
+                add(build.plainOf.at(part.first));
+            else
+                addQt(part.second);
         }
     }
     for (const QString &file : job.qtFiles.value(i))
-        add(corvessa::parts::qt() + QFileInfo(file).completeBaseName());
+        addQt(file);
     const bool fallThrough = job.options.fallThrough;
     if (catalogue.pseudo)
         add(corvessa::parts::pseudo() + catalogue.key);
@@ -869,9 +894,20 @@ void writeLanguageCatalogues(const Job &job, Build &build)
 {
     QList<QStringList> partsOfEach;
     for (int i = 0; i < job.plan.catalogues.size(); ++i) {
-        build.listed.append(job.options.out + QStringLiteral("/qm/")
-            + job.plan.catalogues.at(i).resource + QStringLiteral(".qm"));
-        partsOfEach.append(partsOf(job, build, i));
+        const plan::PlannedCatalogue &catalogue = job.plan.catalogues.at(i);
+        build.listed.append(
+            job.options.out + QStringLiteral("/qm/") + catalogue.resource + QStringLiteral(".qm"));
+        QStringList system;
+        partsOfEach.append(partsOf(job, build, i, &system));
+        if (system.isEmpty())
+            continue;
+        // The system's files by their absolute paths, as Qt names a dependency, without ".qm".
+        for (QString &file : system)
+            file.chop(3);
+        const QString part = corvessa::parts::system() + catalogue.resource;
+        writeFile(build.shared + QLatin1Char('/') + part + QStringLiteral(".qm"),
+            corvessa::dependentCatalogue(catalogue.locale.localeName(), system));
+        build.beside.append(part + QStringLiteral(".qm"));
     }
     for (int i = 0; i < job.plan.catalogues.size(); ++i) {
         const plan::PlannedCatalogue &catalogue = job.plan.catalogues.at(i);

@@ -4,6 +4,8 @@
 
 #include "fileaccess_p.h"
 
+#include "setparts_p.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -154,6 +156,18 @@ Refusal CatalogueReader::fetch(const QString &name, int *file)
     }
     *file = resolved->file;
     return resolved->problem;
+}
+
+bool CatalogueReader::optional(const QString &name) const
+{
+    if (!m_directory.startsWith(QLatin1Char(':')))
+        return false;
+    static const QString sets = QLatin1String(":/") + parts::folder();
+    const QString path
+        = QDir::cleanPath(name.startsWith(QLatin1Char(':')) ? name : m_disk.prefix() + name);
+    const int slash = path.indexOf(QLatin1Char('/'), sets.size());
+    return path.startsWith(sets) && slash > sets.size()
+        && QStringView(path).mid(slash + 1).startsWith(parts::system());
 }
 
 // The bounds every read is held to, before a byte of it is read: a sparse file claims

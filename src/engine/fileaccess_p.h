@@ -168,6 +168,9 @@ public:
     // name beginning with ':' in the resources) and read as read() reads. Each name is
     // resolved once.
     Refusal fetch(const QString &name, int *file) override;
+    // In the resources, the part of a set of the translations helper that names Qt's catalogues
+    // of a language in the system (see setparts_p.h): a language loads without them.
+    bool optional(const QString &name) const override;
 
 private:
     Found readDisk(const QString &path, Entry entry, int *file, Refusal *problem);

@@ -432,11 +432,15 @@ Refusal TreeChecker::visitDependencies(int file, const QStringList &names)
     for (const QString &name : names) {
         int below = -1;
         const Refusal problem = m_source.fetch(name, &below);
+        const bool cycle = !problem && m_graph[below].check.state == CatalogueFile::Check::Checking;
+        const Refusal nested = problem || cycle ? Refusal() : visit(below);
+        // A dependency the catalogue loads without is left out of its tree instead.
+        if ((problem || cycle || nested) && m_source.optional(name))
+            continue;
         if (problem)
             return problem.ofDependency(name);
-        if (m_graph[below].check.state == CatalogueFile::Check::Checking)
+        if (cycle)
             return { Refusal::Cycle, QStringLiteral("%1 depends on itself").arg(name) };
-        const Refusal nested = visit(below);
         if (nested)
             return nested.ofDependency(name);
         CatalogueFile::Check &checked = m_graph[file].check; // the graph may have grown

@@ -71,6 +71,13 @@ public:
     // Finds the catalogue a dependency name stands for and reads it into the graph, as file;
     // returns why not, or no refusal.
     virtual Refusal fetch(const QString &name, int *file) = 0;
+    // Whether a catalogue loads without the dependency name when that cannot be read or is
+    // refused: it is then left out of the tree, where Qt would fail the whole catalogue.
+    virtual bool optional(const QString &name) const
+    {
+        Q_UNUSED(name);
+        return false;
+    }
 
 protected:
     ~CatalogueSource() = default;

@@ -29,6 +29,14 @@ inline QString qtSourceTexts()
 {
     return QStringLiteral("qt/qt-source");
 }
+// Qt's catalogues of a language that the system holds, read at run time from Qt's translations
+// directory: a catalogue of the set that depends on them, by their absolute paths. A catalogue
+// of a language loads without it when they cannot be read, and Qt's texts then read as their
+// source texts.
+inline QString system()
+{
+    return QStringLiteral("system/");
+}
 // The pseudo-locales, each made from every source text of the set.
 inline QString pseudo()
 {

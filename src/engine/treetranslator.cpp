@@ -103,7 +103,7 @@ SetCoverage coverageOf(const QStringList &dependencies, const QString &directory
             coverage.hostTexts = true;
         else if (part == parts::qtSourceTexts())
             coverage.qtTexts = coverage.anyQt = true;
-        else if (part.startsWith(parts::qt()))
+        else if (part.startsWith(parts::qt()) || part.startsWith(parts::system()))
             coverage.anyQt = true;
     }
     return coverage;

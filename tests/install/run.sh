@@ -301,6 +301,11 @@ CMAKE
     # corvessa_compress reaches rcc: the texts' collection is compressed, the ids' is not.
     grep -q -e "--no-compress" "$src/texts/Makefile" && { echo "corvessa_compress was dropped"; exit 1; }
     grep -q -e "--no-compress" "$src/ids/Makefile" || { echo "the ids are compressed"; exit 1; }
+    # corvessa_qt_from_system reaches the tool: the texts embed none of Qt's catalogues.
+    grep -q "/qt/qtbase_" "$src/texts/texts_corvessa_qm/texts_translations.qrc" &&
+        { echo "corvessa_qt_from_system was dropped"; exit 1; }
+    grep -q "system/" "$src/texts/texts_corvessa_qm/texts_translations.qrc" ||
+        { echo "the texts read none of Qt's catalogues from the system"; exit 1; }
     # The run path, not LD_LIBRARY_PATH, finds the library outside the system's directories.
     readelf -d "$src/app/host" | grep -q "R.*PATH.*$prefix/$libdir" ||
         { echo "the qmake host has no run path"; readelf -d "$src/app/host"; exit 1; }
