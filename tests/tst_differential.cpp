@@ -230,6 +230,12 @@ private Q_SLOTS:
         QTest::newRow("grandchildren")
             << Files { { "top", with(Catalogue().language("pt"), { "middle" }) },
                    { "middle", with(plain, { "verb" }) }, { "verb", verbOnly.bytes() } };
+        // Catalogues of dependencies alone above one another, as a language of the
+        // translations helper above its part of Qt's catalogues in the system.
+        QTest::newRow("dependencies alone above dependencies alone")
+            << Files { { "top", with(Catalogue().language("pt"), { "plain", "middle" }) },
+                   { "middle", with(Catalogue().language("pt"), { "verb" }) },
+                   { "verb", verbOnly.bytes() }, { "plain", plain.bytes() } };
         QTest::newRow("diamond") << Files { { "top", with(parent, { "left", "right" }) },
             { "left", with(Catalogue().language("x"), { "verb" }) },
             { "right", with(plain, { "verb" }) }, { "verb", verbOnly.bytes() } };

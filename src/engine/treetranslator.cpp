@@ -199,15 +199,23 @@ TreeTranslator::TreeTranslator(const QByteArray &bytes, const Layout &layout,
     , m_layout(layout)
     , m_dependencies(std::move(dependencies))
 {
-    const bool leaves = !m_layout.hashes
-        && std::all_of(m_dependencies.begin(), m_dependencies.end(),
-            [](const QSharedPointer<const CatalogueNode> &node) {
-                return node->dependencies.empty();
-            });
-    if (leaves) {
-        for (const QSharedPointer<const CatalogueNode> &node : m_dependencies)
-            m_leaves.push_back(&node->translator);
+    if (m_layout.hashes || !flatten(m_dependencies, &m_leaves))
+        m_leaves.clear();
+}
+
+// A catalogue of dependencies alone, without a hash table, answers what its dependencies
+// answer, in order, as they are asked (askDependencies() keeps the disambiguation for it): a
+// tree of such catalogues above catalogues without dependencies is asked as the list of those.
+bool TreeTranslator::flatten(const std::vector<QSharedPointer<const CatalogueNode>> &dependencies,
+    std::vector<const QTranslator *> *leaves)
+{
+    for (const QSharedPointer<const CatalogueNode> &node : dependencies) {
+        if (node->dependencies.empty())
+            leaves->push_back(&node->translator);
+        else if (node->layout.hashes || !flatten(node->dependencies, leaves))
+            return false;
     }
+    return true;
 }
 
 QString TreeTranslator::translate(

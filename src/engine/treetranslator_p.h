@@ -104,10 +104,14 @@ protected:
     bool hasDependencies() const { return !m_dependencies.empty(); }
 
 private:
+    static bool flatten(const std::vector<QSharedPointer<const CatalogueNode>> &dependencies,
+        std::vector<const QTranslator *> *leaves);
+
     const Layout m_layout;
     const std::vector<QSharedPointer<const CatalogueNode>> m_dependencies;
-    // Of a catalogue of dependencies alone (as Qt's meta catalogues are) whose dependencies
-    // depend on nothing: their translators, which Qt answers for alone, asked in turn.
+    // Of a catalogue of dependencies alone (as Qt's meta catalogues are) whose tree below is
+    // of such catalogues above catalogues that depend on nothing: the translators of those,
+    // which Qt answers for alone, asked in turn.
     std::vector<const QTranslator *> m_leaves;
 };
 
