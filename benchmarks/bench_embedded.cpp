@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QDirIterator>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QResource>
 #include <QtCore/QTranslator>
@@ -92,9 +93,23 @@ const Text texts[] = {
     { "QPlatformTheme", "a text Qt has not" },
 };
 
-void lookup(benchmark::State &state, bool library, int text)
+// The collection of a side: the helper's with Qt's catalogues embedded (lib) or read from Qt's
+// directory (system), stored or compressed, or the plain host's.
+const char *collectionOf(const char *side)
 {
-    if (!registerCollection(library ? CORVESSA_BENCH_EMBEDDED : CORVESSA_BENCH_PLAIN44)) {
+    if (qstrcmp(side, "system") == 0)
+        return CORVESSA_BENCH_SYSTEM44;
+    if (qstrcmp(side, "compressed") == 0)
+        return CORVESSA_BENCH_COMPRESSED44;
+    if (qstrcmp(side, "plain") == 0 || qstrcmp(side, "floor") == 0)
+        return CORVESSA_BENCH_PLAIN44;
+    return CORVESSA_BENCH_EMBEDDED;
+}
+
+void lookup(benchmark::State &state, const char *side, int text)
+{
+    const bool library = qstrcmp(side, "plain") != 0;
+    if (!registerCollection(collectionOf(side))) {
         state.SkipWithError("the resource collection is not there");
         return;
     }
@@ -174,10 +189,7 @@ void switchWithUi(benchmark::State &state, bool library)
 void startup(benchmark::State &state, const char *side)
 {
     const bool plain = qstrcmp(side, "plain") == 0;
-    const QString collection
-        = QString::fromLocal8Bit(qstrcmp(side, "compressed") == 0 ? CORVESSA_BENCH_COMPRESSED44
-                : plain                                           ? CORVESSA_BENCH_PLAIN44
-                                                                  : CORVESSA_BENCH_EMBEDDED);
+    const QString collection = QString::fromLocal8Bit(collectionOf(side));
     // The sides run interleaved in one process: each its own collection under ":/qm".
     if (!QResource::registerResource(collection)) {
         state.SkipWithError("the resource collection is not there");
@@ -215,12 +227,21 @@ qint64 sizeOf(const char *path)
 void binary(benchmark::State &state)
 {
     qint64 qt = 0;
-    QDirIterator it(QStringLiteral(CORVESSA_BENCH_EMBEDDED_OUT "/corvessa"), { "*.qm" },
-        QDir::Files, QDirIterator::Subdirectories);
+    qint64 ownCompressed = 0;
+    QDirIterator it(QStringLiteral(CORVESSA_BENCH_EMBEDDED_OUT), { "*.qm" }, QDir::Files,
+        QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.contains(QLatin1String("/qt/")))
+        if (path.contains(QLatin1String("/staging/")))
+            continue;
+        if (path.contains(QLatin1String("/qt/"))) {
             qt += QFileInfo(path).size();
+            continue;
+        }
+        // What COMPRESS stores of the application's own: zlib at rcc's level, after its length.
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            ownCompressed += qMin(file.size(), qint64(qCompress(file.readAll()).size()));
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(qt);
@@ -233,6 +254,10 @@ void binary(benchmark::State &state)
     state.counters["stored_bytes"] = stored;
     state.counters["compressed_bytes"] = compressed;
     state.counters["qt_bytes"] = double(qt);
+    // With Qt's catalogues read from Qt's directory: the application's own, Qt's source texts
+    // and each language's names of Qt's files.
+    state.counters["system_bytes"] = double(sizeOf(CORVESSA_BENCH_SYSTEM44));
+    state.counters["own_compressed_bytes"] = double(ownCompressed);
 }
 
 const bool registered = [] {
@@ -240,10 +265,11 @@ const bool registered = [] {
         "lookup.embedded.qt.hit", "lookup.embedded.qt.miss" };
     for (int text = 0; text < 4; ++text) {
         const QByteArray name = names[text];
-        benchmark::RegisterBenchmark((name + "/lib/de").constData(), lookup, true, text)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark((name + "/plain/de").constData(), lookup, false, text)
-            ->UseRealTime();
+        for (const char *side : { "lib", "system", "plain" }) {
+            benchmark::RegisterBenchmark(
+                (name + '/' + side + "/de").constData(), lookup, side, text)
+                ->UseRealTime();
+        }
     }
     for (const char *side : { "lib", "plain", "floor" }) {
         benchmark::RegisterBenchmark(
@@ -251,7 +277,7 @@ const bool registered = [] {
             afterEveryLanguage, side)
             ->UseRealTime();
     }
-    for (const char *side : { "lib", "compressed", "plain" }) {
+    for (const char *side : { "lib", "compressed", "system", "plain" }) {
         benchmark::RegisterBenchmark(
             (QByteArray("startup.embedded/") + side + "/44").constData(), startup, side)
             ->UseRealTime();

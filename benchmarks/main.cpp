@@ -114,8 +114,8 @@ QString duration(double ns)
 // What the library is held to. A goal covers the rows whose key (operation/size) matches its
 // pattern: the library's time over the named comparison's at most the limit; against "time",
 // the library's own time at most the limit in nanoseconds with no heap allocation; against
-// "bytes", the row's "bytes" counter at most the limit times its "bound"; against "under", the
-// library's own time at most the limit in nanoseconds.
+// "bytes" (or another counter of bytes), that counter at most the limit times the row's "bound";
+// against "under", the library's own time at most the limit in nanoseconds.
 struct Goal
 {
     const char *rows;
@@ -150,6 +150,7 @@ const Goal goals[] = {
     { "setCurrentLanguage.embedded.withUi/.*", "plain", 1.05 },
     { "startup.embedded/.*", "plain", 1.1 },
     { "binary.embedded/.*", "bytes", 1.3 },
+    { "binary.embedded/.*", "own_compressed_bytes", 1.3 },
     { "loadLanguage.guiAttack/.*", "under", 2e9 },
     { "lookup.guiAttack/.*", "under", 1e6 },
 };
@@ -168,10 +169,13 @@ QString goalTable(const QMap<QString, QMap<QString, Measured>> &results)
                 continue;
             QString wanted, measured;
             bool met = false;
-            if (QLatin1String(goal.against) == QLatin1String("bytes")) {
-                const double bytes = lib.counters.value(QStringLiteral("bytes"));
+            if (QLatin1String(goal.against).endsWith(QLatin1String("bytes"))) {
+                const QString counter = QLatin1String(goal.against);
+                const double bytes = lib.counters.value(counter);
                 const double bound = lib.counters.value(QStringLiteral("bound"));
-                wanted = QStringLiteral("≤ %1 × bound bytes").arg(goal.limit, 0, 'f', 2);
+                wanted = counter == QLatin1String("bytes")
+                    ? QStringLiteral("≤ %1 × bound bytes").arg(goal.limit, 0, 'f', 2)
+                    : QStringLiteral("%1 ≤ %2 × bound").arg(counter).arg(goal.limit, 0, 'f', 2);
                 measured = QStringLiteral("%1 of %2 bytes: %3")
                                .arg(bytes, 0, 'f', 0)
                                .arg(bound, 0, 'f', 0)
