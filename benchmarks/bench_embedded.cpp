@@ -186,10 +186,12 @@ void switchWithUi(benchmark::State &state, bool library)
 // the switch to German and one lookup, each time with a new instance; with the catalogues
 // stored as the helper stores them, or compressed (COMPRESS); beside the plain host's load of
 // German's two files, its install and the lookup.
-void startup(benchmark::State &state, const char *side)
+void startup(benchmark::State &state, const char *side, int languages)
 {
     const bool plain = qstrcmp(side, "plain") == 0;
-    const QString collection = QString::fromLocal8Bit(collectionOf(side));
+    const QString collection = QString::fromLocal8Bit(languages == 100
+            ? (plain ? CORVESSA_BENCH_PLAIN100 : CORVESSA_BENCH_EMBEDDED100)
+            : collectionOf(side));
     // The sides run interleaved in one process: each its own collection under ":/qm".
     if (!QResource::registerResource(collection)) {
         state.SkipWithError("the resource collection is not there");
@@ -279,7 +281,12 @@ const bool registered = [] {
     }
     for (const char *side : { "lib", "compressed", "system", "plain" }) {
         benchmark::RegisterBenchmark(
-            (QByteArray("startup.embedded/") + side + "/44").constData(), startup, side)
+            (QByteArray("startup.embedded/") + side + "/44").constData(), startup, side, 44)
+            ->UseRealTime();
+    }
+    for (const char *side : { "lib", "plain" }) {
+        benchmark::RegisterBenchmark(
+            (QByteArray("startup.embedded/") + side + "/100").constData(), startup, side, 100)
             ->UseRealTime();
     }
     benchmark::RegisterBenchmark("binary.embedded/lib/44", binary);
