@@ -4,6 +4,7 @@
 
 #include "fileaccess_p.h"
 #include "fixturefiles.h"
+#include "rccbytes.h"
 #include "testsupport.h"
 
 #include <QtCore/QDir>
@@ -178,6 +179,49 @@ private Q_SLOTS:
         const QStringList expected = qtOrder(QStringLiteral(":/qm"));
         QVERIFY(expected.size() > 5);
         QCOMPARE(listing(QStringLiteral(":/qm")), expected);
+    }
+
+    // A folder of the resources lists as QDir lists it, whatever its names: letter case,
+    // digits, accents, a folder and a hidden name that end in .qm, and names QDir leaves out.
+    void resourceFolderAsQDir()
+    {
+        static QByteArray kept;
+        QRandomGenerator random(1222);
+        rccbytes::Collection collection;
+        QStringList names { QStringLiteral(".hidden.qm"), QStringLiteral("folder.qm/inner.qm"),
+            QStringLiteral("x.qm.qm"), QStringLiteral("notes.txt"), QStringLiteral("UPPER.QM"),
+            QStringLiteral("qm") };
+        for (int i = 0; i < 200; ++i) {
+            QString name;
+            for (int c = 1 + random.bounded(3); c > 0; --c)
+                name += QStringLiteral("aAbB_zZé1.").at(random.bounded(10));
+            names.append(name + QStringLiteral("%1.qm").arg(i));
+        }
+        for (const QString &name : names)
+            collection.addFile(QStringLiteral("listing-random/") + name, QByteArray("x"));
+        kept = collection.bytes();
+        QVERIFY(QResource::registerResource(reinterpret_cast<const uchar *>(kept.constData())));
+        const QStringList expected = qtOrder(QStringLiteral(":/listing-random"));
+        QVERIFY(expected.size() > 200);
+        QCOMPARE(listing(QStringLiteral(":/listing-random")), expected);
+    }
+
+    // A collection that stores times (rcc's formats 2 and 3) lists newest first, as QDir does.
+    void resourceFolderWithTimes()
+    {
+        static QByteArray kept;
+        rccbytes::Collection collection;
+        const qint64 at = qint64(1793511000) * 1000;
+        collection.addFile(QStringLiteral("listing-timed/a_ru.qm"), "x", at);
+        collection.addFile(QStringLiteral("listing-timed/b_ru.qm"), "x", at + 60000);
+        collection.addFile(QStringLiteral("listing-timed/c_ru.qm"), "x", at + 30000);
+        kept = collection.bytes();
+        QVERIFY(QResource::registerResource(reinterpret_cast<const uchar *>(kept.constData())));
+        const QStringList expected = qtOrder(QStringLiteral(":/listing-timed"));
+        QCOMPARE(expected,
+            QStringList({ QStringLiteral("b_ru.qm"), QStringLiteral("c_ru.qm"),
+                QStringLiteral("a_ru.qm") }));
+        QCOMPARE(listing(QStringLiteral(":/listing-timed")), expected);
     }
 };
 

@@ -7,7 +7,9 @@
 
 #include "textmatch_p.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QVarLengthArray>
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0) && QT_CONFIG(textcodec)
 #include <QtCore/QTextCodec>
@@ -33,6 +35,31 @@ QStringList qtListing(const QString &absolutePath)
     return QDir(absolutePath)
         .entryList(
             QStringList(QStringLiteral("*.qm")), QDir::Files | QDir::NoDotAndDotDot, QDir::Time);
+}
+
+// QDir's listing of a folder of the resources. Its entries are QDir's own (QDir lists through
+// the same iterator and filter), and where every file has one time, as in the collections of
+// the translations helper (rcc's format 1 stores none), QDir::Time orders them by
+// QString::compare() alone: so they are sorted by name here, each time looked at once, where
+// QDir converts two for every comparison. Files of different times go to QDir itself.
+QStringList resourceListing(const QString &absolutePath)
+{
+    QDirIterator it(
+        absolutePath, QStringList(QStringLiteral("*.qm")), QDir::Files | QDir::NoDotAndDotDot);
+    QStringList names;
+    qint64 time = 0;
+    while (it.hasNext()) {
+        it.next();
+        const QDateTime modified = it.fileInfo().lastModified();
+        const qint64 at = modified.isValid() ? modified.toMSecsSinceEpoch() : 0;
+        if (!names.isEmpty() && at != time)
+            return qtListing(absolutePath);
+        time = at;
+        names.append(it.fileName());
+    }
+    std::sort(names.begin(), names.end(),
+        [](const QString &a, const QString &b) { return a.compare(b) < 0; });
+    return names;
 }
 
 #ifdef Q_OS_UNIX
@@ -256,7 +283,8 @@ QStringList listDirectory(const QString &absolutePath, int directoryFd, const QS
 #else
     Q_UNUSED(directoryFd);
 #endif
-    names = qtListing(absolutePath);
+    names = absolutePath.startsWith(QLatin1Char(':')) ? resourceListing(absolutePath)
+                                                      : qtListing(absolutePath);
     names.erase(
         std::remove_if(names.begin(), names.end(),
             [&](const QString &name) { return !everyFile && !containsIgnoringCase(name, suffix); }),

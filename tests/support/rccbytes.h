@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Builds binary resource collections in memory, in the layout rcc --format-version 1 writes
 // without compression: files carry no time stamps, so a listing of them comes in name order.
+// A file given a time makes the collection one of format 2, which stores every node's.
 // QResource::registerResource(const uchar *) takes the bytes in place; keep them alive while
 // they are registered.
 #ifndef CORVESSA_RCCBYTES_H
@@ -34,8 +35,10 @@ class Collection
 public:
     // Adds a file at a '/'-separated path below the root, making the directories on the way.
     // A later file of the same path replaces the earlier one.
-    void addFile(const QString &path, const QByteArray &contents)
+    void addFile(const QString &path, const QByteArray &contents, qint64 modifiedMsecs = -1)
     {
+        if (modifiedMsecs >= 0)
+            m_timed = true;
         Node *node = &m_root;
         const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
         for (int i = 0; i < parts.size(); ++i) {
@@ -47,6 +50,7 @@ public:
                 node->children.clear();
                 node->isFile = true;
                 node->contents = contents;
+                node->modified = qMax<qint64>(modifiedMsecs, 0);
             } else {
                 node->isFile = false;
             }
@@ -107,11 +111,15 @@ public:
                 appendU32(tree, quint32(childIndex[i].size()));
                 appendU32(tree, childIndex[i].empty() ? 0 : quint32(childIndex[i].front()));
             }
+            if (m_timed) {
+                appendU32(tree, quint32(quint64(entry.node->modified) >> 32));
+                appendU32(tree, quint32(quint64(entry.node->modified)));
+            }
         }
 
         QByteArray out("qres");
         const quint32 header = 20;
-        appendU32(out, 1);
+        appendU32(out, m_timed ? 2 : 1);
         appendU32(out, header);
         appendU32(out, header + quint32(tree.size()));
         appendU32(out, header + quint32(tree.size() + data.size()));
@@ -119,9 +127,11 @@ public:
     }
 
 private:
+    bool m_timed = false;
     struct Node
     {
         bool isFile = false;
+        qint64 modified = 0; // milliseconds since the epoch, stored in format 2
         QByteArray contents;
         std::map<QString, std::unique_ptr<Node>> children;
     };
