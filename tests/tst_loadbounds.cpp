@@ -400,6 +400,24 @@ private Q_SLOTS:
         }
     }
 
+    // A file of the resources is one file whatever the name that leads to it: listed, and
+    // named by another file's dependency through "..", it is read once.
+    void resourceFileReadOnceWhateverItsName()
+    {
+        static QByteArray kept;
+        const QString name = QStringLiteral("../resource-names/a_ru");
+        rccbytes::Collection collection;
+        collection.addFile(QStringLiteral("resource-names/a_ru.qm"), minimal());
+        collection.addFile(QStringLiteral("resource-names/b_ru.qm"),
+            file({ block(0x96, u32(quint32(name.size() * 2)) + utf16(name)) }));
+        kept = collection.bytes();
+        QVERIFY(QResource::registerResource(reinterpret_cast<const uchar *>(kept.constData())));
+        const corvessa::LoadPlan plan
+            = corvessa::planLoad(QStringLiteral(":/resource-names"), QStringLiteral("ru"));
+        QCOMPARE(plan.files.size(), 2);
+        QCOMPARE(plan.catalogues.size(), 2);
+    }
+
     // A catalogue of the resources that depends on a file on disk: that file is read and checked
     // as every file on disk is, and a damaged one, which Qt would load and read past its end at
     // lookup, refuses the catalogue.

@@ -244,7 +244,8 @@ Found CatalogueReader::readResource(const QString &path, int *file, Refusal *pro
     const QResource &resource = *held;
     if (!resource.isValid() || !resource.data())
         return Found::Missing;
-    const FileId id = m_graph.idOfName(resource.absoluteFilePath());
+    // One file whatever the name that leads to it: QResource keeps the name as it was given.
+    const FileId id = m_graph.idOfName(QDir::cleanPath(resource.absoluteFilePath()));
     *file = m_graph.find(id);
     if (*file >= 0)
         return known(*file, problem);
