@@ -40,8 +40,9 @@
 #
 # QT_FROM_SYSTEM embeds none of Qt's catalogues: each language reads Qt's at run time from that
 # same translations directory, as a plain host and a distribution's packages do, and only Qt's
-# source texts are embedded, once, so that every switch stays whole. A language whose file of
-# Qt's is missing or refused at run time still loads, with Qt's texts as their source texts.
+# source texts are embedded, once, so that every switch stays whole. A language reads its files
+# of Qt's when it is first chosen; one whose file is missing or refused then still switches,
+# with Qt's texts as their source texts.
 #
 # PSEUDO_LOCALES adds two languages made from the source texts, for development and CI builds:
 # qps-ploc, every Latin letter accented, the text about 40 % longer and bracketed, so that a text

@@ -2,7 +2,8 @@
 // Qt's catalogues read from Qt's directory at run time (QT_FROM_SYSTEM), here a directory of one
 // qtbase_de.qm made by the build: present, it answers Qt's Save All; missing, or damaged so that
 // the check refuses it, the language still loads, with the host's own texts, and Qt's text reads
-// as its source text. Each case runs in a child process, whose loadAllLanguage() is its first.
+// as its source text. The file is read when German is first chosen, not at loadAllLanguage().
+// Each case runs in a child process, whose loadAllLanguage() is its first.
 
 #include "qmbytes.h"
 #include "testsupport.h"
@@ -15,9 +16,13 @@ namespace {
 const QString systemFile = QStringLiteral(QT_SYSTEM_DIR "/qtbase_de.qm");
 const QString goodCopy = QStringLiteral(QT_SYSTEM_DIR "/../qtbase_de.qm.good");
 
-int child()
+int child(bool removeAfterLoad)
 {
     QCorvessa::self()->loadAllLanguage();
+    // Qt's file of a language is read when the language is first chosen, as a plain host
+    // reads it.
+    if (removeAfterLoad && !QFile::remove(systemFile))
+        return 2;
     if (!corvessaSetLanguage(QStringLiteral("de")))
         return 1;
     std::printf("%s|%s\n", qPrintable(QCoreApplication::translate("QPlatformTheme", "Save All")),
@@ -50,6 +55,8 @@ private Q_SLOTS:
                                  << "Save All|Nachschlagen";
         QTest::newRow("damaged") << "damaged"
                                  << "Save All|Nachschlagen";
+        QTest::newRow("removed after loadAllLanguage()") << "removed"
+                                                         << "Save All|Nachschlagen";
     }
 
     void withTheFileOfQts()
@@ -70,7 +77,10 @@ private Q_SLOTS:
                             "QPlatformTheme", "Save All", QStringLiteral("kaputt"))) }));
         }
         QProcess process;
-        process.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--child") });
+        QStringList arguments { QStringLiteral("--child") };
+        if (state == QLatin1String("removed"))
+            arguments << QStringLiteral("--remove-after-load");
+        process.start(QCoreApplication::applicationFilePath(), arguments);
         QVERIFY(process.waitForFinished());
         QCOMPARE(process.exitCode(), 0);
         QTEST(QString::fromUtf8(process.readAllStandardOutput()).trimmed(), "expected");
@@ -88,7 +98,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc >= 2 && qstrcmp(argv[1], "--child") == 0)
-        return child();
+        return child(argc >= 3 && qstrcmp(argv[2], "--remove-after-load") == 0);
     tst_QtSystemDir test;
     return QTest::qExec(&test, argc, argv);
 }

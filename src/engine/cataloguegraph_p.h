@@ -10,6 +10,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QPair>
 #include <QtCore/QResource>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -81,6 +82,9 @@ struct CatalogueFile
         QList<int> dependencies;
         int translators = 1; // what Qt makes for it and everything below, each time it is named
         qint64 lookupWork = 0; // what a lookup may ask of it and everything below
+        // Of a catalogue of the resources: the dependencies it loads without, left to be read
+        // when it is first installed, each with its place among dependencies.
+        QList<QPair<int, QString>> deferred;
     } check;
 };
 

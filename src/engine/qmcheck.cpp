@@ -409,6 +409,7 @@ Refusal TreeChecker::visit(int file)
         // A refusal for depth belongs to the path the file was met on, not to the file.
         checked.state = CatalogueFile::Check::Unchecked;
         checked.dependencies.clear();
+        checked.deferred.clear();
     }
     return problem;
 }
@@ -422,6 +423,7 @@ Refusal TreeChecker::visitDependencies(int file, const QStringList &names)
     CatalogueFile::Check &opened = m_graph[file].check;
     opened.state = CatalogueFile::Check::Checking;
     opened.dependencies.clear();
+    opened.deferred.clear();
     opened.translators = 1;
     ++m_open;
     struct Closer
@@ -430,6 +432,13 @@ Refusal TreeChecker::visitDependencies(int file, const QStringList &names)
         ~Closer() { --open; }
     } closer { m_open };
     for (const QString &name : names) {
+        // Of a catalogue of the resources that a load files, what it loads without is read
+        // when it is first installed, as a host reads what it installs.
+        if (m_builtInUnchecked && m_open == 1 && m_source.optional(name)) {
+            CatalogueFile::Check &checked = m_graph[file].check;
+            checked.deferred.append({ int(checked.dependencies.size()), name });
+            continue;
+        }
         int below = -1;
         const Refusal problem = m_source.fetch(name, &below);
         const bool cycle = !problem && m_graph[below].check.state == CatalogueFile::Check::Checking;

@@ -31,8 +31,8 @@ inline QString qtSourceTexts()
 }
 // Qt's catalogues of a language that the system holds, read at run time from Qt's translations
 // directory: a catalogue of the set that depends on them, by their absolute paths. A catalogue
-// of a language loads without it when they cannot be read, and Qt's texts then read as their
-// source texts.
+// of a language reads it when it is first installed, and goes without it when they cannot be
+// read, Qt's texts then reading as their source texts.
 inline QString system()
 {
     return QStringLiteral("system/");

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace corvessa {
 
@@ -111,13 +112,51 @@ SetCoverage coverageOf(const QStringList &dependencies, const QString &directory
 
 ResourceTranslator::ResourceTranslator(const QByteArray &bytes, const Layout &layout,
     const QString &directory, std::vector<QSharedPointer<const CatalogueNode>> dependencies,
-    const QString &path)
+    const QString &path, const QList<QPair<int, QString>> &deferred)
     : TreeTranslator(bytes, layout, directory, std::move(dependencies))
     , m_directory(directory)
+    , m_deferred(deferred)
     // A catalogue without dependencies belongs to no set.
-    , m_coverageRead(!hasDependencies())
+    , m_coverageRead(!hasDependencies() && deferred.isEmpty())
 {
     setObjectName(path);
+}
+
+// Reads, checks and puts in their places the dependencies left for the first install, each
+// the way a load reads it (a file on disk checked); one that cannot be read, or is refused, is
+// left out, as the load leaves it out. What they hold is charged while the translator lives.
+void ResourceTranslator::readDeferred()
+{
+    const QList<QPair<int, QString>> deferred = std::exchange(m_deferred, {});
+    LoadPlan part;
+    part.directory = m_directory;
+    part.inResources = true;
+    CatalogueReader reader(m_directory, part.catalogues);
+    TreeChecker checker(reader, part.catalogues, true);
+    std::vector<int> files;
+    for (const auto &dependency : deferred) {
+        int file = -1;
+        Refusal problem = reader.fetch(dependency.second, &file);
+        if (!problem)
+            problem = checker.check(file);
+        files.push_back(problem ? -1 : file);
+    }
+    PlanTranslators translators(part);
+    ProcessLedger held;
+    // From the last, so that each place stays the one it was among the others.
+    for (int i = int(deferred.size()) - 1; i >= 0; --i) {
+        QSharedPointer<const CatalogueNode> node
+            = files[size_t(i)] < 0 ? nullptr : translators.node(files[size_t(i)]);
+        if (!node)
+            continue;
+        insertDependency(size_t(deferred.at(i).first), std::move(node));
+        held.lookupWork += part.catalogues[files[size_t(i)]].check.lookupWork;
+    }
+    for (int i = 0; i < part.catalogues.size(); ++i) {
+        if (!part.catalogues[i].inPlace)
+            held.heldBytes += part.catalogues[i].bytes.size();
+    }
+    charge(held);
 }
 
 ResourceTranslator::~ResourceTranslator()
@@ -130,6 +169,13 @@ ResourceTranslator::~ResourceTranslator()
 
 void ResourceTranslator::installed()
 {
+    if (!m_deferred.isEmpty()) {
+        try {
+            readDeferred();
+        } catch (const std::bad_alloc &) {
+            // Memory ran out while it was read: the catalogue answers without it.
+        }
+    }
     // Read once, the first time: loadAllLanguage() makes translators of every file of ":/qm",
     // and only those a host switches to are installed.
     if (!m_coverageRead) {
@@ -239,6 +285,15 @@ QString TreeTranslator::translate(
         context, sourceText, disambiguation, n);
 }
 
+void TreeTranslator::insertDependency(size_t at, QSharedPointer<const CatalogueNode> node)
+{
+    m_dependencies.insert(
+        m_dependencies.begin() + std::ptrdiff_t(qMin(at, m_dependencies.size())), std::move(node));
+    m_leaves.clear();
+    if (m_layout.hashes || !flatten(m_dependencies, &m_leaves))
+        m_leaves.clear();
+}
+
 // QTranslator counts its dependencies' translators in: a catalogue of dependencies alone is
 // not empty, and installing it sends a language change.
 bool TreeTranslator::isEmpty() const
@@ -301,13 +356,14 @@ QTranslator *PlanTranslators::make(int index)
                 dependencies.push_back(std::move(below));
             }
             Layout layout;
-            const QByteArray bytes = dependencies.empty()
+            const QByteArray bytes = dependencies.empty() && root.check.deferred.isEmpty()
                 ? root.bytes
                 : withoutDependencies(reinterpret_cast<const uchar *>(root.bytes.constData()),
                     root.bytes.size(), &layout);
             if (m_plan.inResources) {
-                translator.reset(new ResourceTranslator(bytes, layout, m_plan.directory,
-                    std::move(dependencies), directoryPrefix(m_plan.directory) + file.fileName));
+                translator.reset(
+                    new ResourceTranslator(bytes, layout, m_plan.directory, std::move(dependencies),
+                        directoryPrefix(m_plan.directory) + file.fileName, root.check.deferred));
             } else {
                 translator.reset(
                     new TreeTranslator(bytes, layout, m_plan.directory, std::move(dependencies)));
@@ -315,7 +371,7 @@ QTranslator *PlanTranslators::make(int index)
         }
         if (!translator->isLoaded())
             return nullptr;
-        if (root.check.dependencies.isEmpty())
+        if (root.check.dependencies.isEmpty() && root.check.deferred.isEmpty())
             translator->keep(root.resource);
         translator->charge(file.charge);
         return translator.release();

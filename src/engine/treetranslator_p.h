@@ -102,13 +102,16 @@ public:
 
 protected:
     bool hasDependencies() const { return !m_dependencies.empty(); }
+    // Puts node among the dependencies, before the one at index at (at the end for their
+    // number), while it is installed nowhere.
+    void insertDependency(size_t at, QSharedPointer<const CatalogueNode> node);
 
 private:
     static bool flatten(const std::vector<QSharedPointer<const CatalogueNode>> &dependencies,
         std::vector<const QTranslator *> *leaves);
 
     const Layout m_layout;
-    const std::vector<QSharedPointer<const CatalogueNode>> m_dependencies;
+    std::vector<QSharedPointer<const CatalogueNode>> m_dependencies;
     // Of a catalogue of dependencies alone (as Qt's meta catalogues are) whose tree below is
     // of such catalogues above catalogues that depend on nothing: the translators of those,
     // which Qt answers for alone, asked in turn.
@@ -127,8 +130,11 @@ class ResourceTranslator : public TreeTranslator
 public:
     // path: the catalogue's, in the resources, below directory, whose dependencies tell, when
     // it is first installed, what it answers for its set.
+    // deferred: the dependencies it loads without, read and checked when it is first
+    // installed, each with its place among dependencies (see CatalogueFile::Check).
     ResourceTranslator(const QByteArray &bytes, const Layout &layout, const QString &directory,
-        std::vector<QSharedPointer<const CatalogueNode>> dependencies, const QString &path);
+        std::vector<QSharedPointer<const CatalogueNode>> dependencies, const QString &path,
+        const QList<QPair<int, QString>> &deferred);
     ~ResourceTranslator() override;
     Q_DISABLE_COPY(ResourceTranslator)
 
@@ -141,7 +147,10 @@ public:
         const char *disambiguation = nullptr, int n = -1) const override;
 
 private:
+    void readDeferred();
+
     const QString m_directory;
+    QList<QPair<int, QString>> m_deferred;
     bool m_coverageRead = false;
     SetCoverage m_coverage;
     QSharedPointer<SetFront> m_front; // of its set; null for no set
@@ -156,10 +165,11 @@ public:
     // The translator of plan.files[index]; null for a file the plan does not install, or one Qt
     // cannot load, as when memory runs out.
     QTranslator *make(int index);
-
-private:
+    // The catalogue of a sound file of the plan's graph with the tree below it; null if Qt
+    // cannot load it.
     QSharedPointer<const CatalogueNode> node(int file);
 
+private:
     const LoadPlan &m_plan;
     std::vector<QSharedPointer<const CatalogueNode>> m_nodes; // by file of the plan's graph
 };
