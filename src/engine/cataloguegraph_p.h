@@ -23,8 +23,8 @@ namespace corvessa {
 struct FileMapping;
 
 // A file's identity, the same for every name that leads to it: its device and inode. Files
-// that have none (the resources, and files on systems without inodes) take numbers of their
-// own on a device no file system uses.
+// that have none take numbers of their own on devices no file system uses: the resources where
+// their data lies, and files on systems without inodes a number for their name.
 struct FileId
 {
     quint64 device = 0;

@@ -163,6 +163,8 @@ bool CatalogueReader::optional(const QString &name) const
     if (!m_directory.startsWith(QLatin1Char(':')))
         return false;
     static const QString sets = QLatin1String(":/") + parts::folder();
+    if (!name.contains(parts::system()))
+        return false;
     const QString path
         = QDir::cleanPath(name.startsWith(QLatin1Char(':')) ? name : m_disk.prefix() + name);
     const int slash = path.indexOf(QLatin1Char('/'), sets.size());
@@ -244,8 +246,9 @@ Found CatalogueReader::readResource(const QString &path, int *file, Refusal *pro
     const QResource &resource = *held;
     if (!resource.isValid() || !resource.data())
         return Found::Missing;
-    // One file whatever the name that leads to it: QResource keeps the name as it was given.
-    const FileId id = m_graph.idOfName(QDir::cleanPath(resource.absoluteFilePath()));
+    // One file whatever the name that leads to it: known by where its data lies in the
+    // resources, on a device of its own.
+    const FileId id { ~quint64(0) - 1, quint64(quintptr(resource.data())) };
     *file = m_graph.find(id);
     if (*file >= 0)
         return known(*file, problem);

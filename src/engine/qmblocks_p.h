@@ -68,8 +68,9 @@ template <typename Visit> quint64 forEachBlock(const uchar *data, quint64 size, 
 inline QString utf16Name(const uchar *data, int length)
 {
     QString name(length, Qt::Uninitialized);
+    QChar *out = name.data();
     for (int i = 0; i < length; ++i)
-        name[i] = QChar(u16(data + 2 * i));
+        out[i] = QChar(u16(data + 2 * i));
     return name;
 }
 
