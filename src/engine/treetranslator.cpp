@@ -152,9 +152,11 @@ void ResourceTranslator::readDeferred()
         insertDependency(size_t(deferred.at(i).first), std::move(node));
         held.lookupWork += part.catalogues[files[size_t(i)]].check.lookupWork;
     }
+    // The sound files are those the inserted trees hold; a refused one's bytes go with the graph.
     for (int i = 0; i < part.catalogues.size(); ++i) {
-        if (!part.catalogues[i].inPlace)
-            held.heldBytes += part.catalogues[i].bytes.size();
+        const CatalogueFile &read = part.catalogues[i];
+        if (!read.inPlace && read.check.state == CatalogueFile::Check::Sound)
+            held.heldBytes += read.bytes.size();
     }
     charge(held);
 }
