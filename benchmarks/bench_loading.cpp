@@ -570,22 +570,25 @@ const bool registered = [] {
             }
         }
     }
-    // The desktop user's path, N = 100: as root and as a user who is not root reading root's
-    // files (which the library maps), each with a warm heap (a host that loads again; the
-    // disk rows above) and with fresh heap pages (a host's first load).
+    // The desktop user's path, N = 10 to 1000: as root and as a user who is not root reading
+    // root's files (which the library maps), each with a warm heap (a host that loads again;
+    // the disk rows above) and with fresh heap pages (a host's first load).
     const std::pair<const char *, Reader> readers[] = { { "fresh", { false, true } },
         { "user", { true, false } }, { "userFresh", { true, true } } };
     for (const auto &reader : readers) {
-        for (const auto &side : sides) {
-            if (side.second == Side::Bare || side.second == Side::NameOrder)
-                continue;
-            benchmark::RegisterBenchmark(
-                ("loadLanguage." + QByteArray(reader.first) + '/' + QByteArray(side.first) + "/100")
-                    .constData(),
-                [reader, side](benchmark::State &state) {
-                    loadLanguage(state, side.second, diskFiles(100), reader.second);
-                })
-                ->UseRealTime();
+        for (const int count : { 10, 100, 1000 }) {
+            for (const auto &side : sides) {
+                if (side.second == Side::Bare || side.second == Side::NameOrder)
+                    continue;
+                benchmark::RegisterBenchmark(
+                    ("loadLanguage." + QByteArray(reader.first) + '/' + QByteArray(side.first) + '/'
+                        + QByteArray::number(count))
+                        .constData(),
+                    [reader, side, count](benchmark::State &state) {
+                        loadLanguage(state, side.second, diskFiles(count), reader.second);
+                    })
+                    ->UseRealTime();
+            }
         }
     }
     // 10,000 .qm entries, of which 10 are loaded.

@@ -86,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int filed = 0;
     for (const QList<QTranslator *> &translators : registry) {
         for (QTranslator *translator : translators) {
-            FUZZ_ASSERT(translator->filePath().startsWith(QLatin1String(":/qm/")));
+            // Loaded from its resource data, it carries its file's path as its object name.
+            FUZZ_ASSERT(translator->objectName().startsWith(QLatin1String(":/qm/")));
             ++filed;
         }
     }
