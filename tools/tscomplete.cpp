@@ -26,9 +26,10 @@
 // current one leaves open, and puts a language of one file and nothing of Qt's in ":/qm" as
 // lrelease ships it. --qt-from-system embeds none of Qt's files: each language's are named, by
 // their absolute paths in --qt-translations, by a catalogue of their own beside ":/qm"
-// (system/<resource>), which the library leaves out of the language's tree when it cannot read
-// them at run time; Qt's source texts stay embedded. A source of dependencies alone (Qt's qt_fr.ts)
-// is replaced by what its dependencies name among the files given and in --qt-translations.
+// (system/<resource>), which the library reads when the language is first chosen and leaves
+// out when it cannot read them; Qt's source texts stay embedded. A source of dependencies alone
+// (Qt's qt_fr.ts) is replaced by what its dependencies name among the files given and in
+// --qt-translations.
 //
 // --plan prints "FILE -> KEY -> RESOURCE.qm" for each file each catalogue is made of (Qt's
 // files, and "(source texts)" for a stand-in), and writes nothing. Both modes print a summary
@@ -902,8 +903,10 @@ void writeLanguageCatalogues(const Job &job, Build &build)
         if (system.isEmpty())
             continue;
         // The system's files by their absolute paths, as Qt names a dependency, without ".qm".
-        for (QString &file : system)
-            file.chop(3);
+        for (QString &file : system) {
+            if (file.endsWith(QLatin1String(".qm")))
+                file.chop(3);
+        }
         const QString part = corvessa::parts::system() + catalogue.resource;
         writeFile(build.shared + QLatin1Char('/') + part + QStringLiteral(".qm"),
             corvessa::dependentCatalogue(catalogue.locale.localeName(), system));
