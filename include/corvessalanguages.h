@@ -141,21 +141,6 @@ inline QString pseudoName(const QString &key)
     return QString();
 }
 
-// Whether a key names a territory: the five do (their locales'), a tag when it has one.
-inline bool hasTerritory(const QString &key)
-{
-    QLocale five;
-    if (fiveLocale(key, &five))
-        return true;
-    const QStringList parts
-        = QString(key).replace(QLatin1Char('_'), QLatin1Char('-')).split(QLatin1Char('-'));
-    for (int i = 1; i < parts.size(); ++i) {
-        if (isLetters(parts.at(i), 2) || isDigits(parts.at(i), 3))
-            return true;
-    }
-    return false;
-}
-
 inline QString nativeTerritoryName(const QLocale &locale)
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 2, 0)
@@ -177,16 +162,30 @@ struct Triple
     }
 };
 
+// Whether a part of a locale name after its language is a territory: two letters (AT) or
+// three digits (419).
+inline bool isTerritoryPart(const QString &part)
+{
+    return isLetters(part, 2) || isDigits(part, 3);
+}
+
 // Whether a locale name (de-AT, sr_Latn_RS, es-419) has a territory part.
 inline bool namesTerritory(const QString &name)
 {
     const QStringList parts
         = QString(name).replace(QLatin1Char('_'), QLatin1Char('-')).split(QLatin1Char('-'));
     for (int i = 1; i < parts.size(); ++i) {
-        if (isLetters(parts.at(i), 2) || isDigits(parts.at(i), 3))
+        if (isTerritoryPart(parts.at(i)))
             return true;
     }
     return false;
+}
+
+// Whether a key names a territory: the five do (their locales'), a tag when it has one.
+inline bool hasTerritory(const QString &key)
+{
+    QLocale five;
+    return fiveLocale(key, &five) || namesTerritory(key);
 }
 
 inline Triple tripleOf(const QLocale &locale, bool withTerritory)
@@ -380,8 +379,7 @@ inline QLocale corvessaLocale(const QString &key)
         const QString &part = parts.at(i);
         if (script.isEmpty() && territory.isEmpty() && CorvessaDetail::isLetters(part, 4))
             script = part.left(1).toUpper() + part.mid(1);
-        else if (territory.isEmpty()
-            && (CorvessaDetail::isLetters(part, 2) || CorvessaDetail::isDigits(part, 3)))
+        else if (territory.isEmpty() && CorvessaDetail::isTerritoryPart(part))
             territory = part.toUpper();
     }
     if (!script.isEmpty())

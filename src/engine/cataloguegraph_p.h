@@ -63,9 +63,8 @@ struct CatalogueFile
     QSharedPointer<const QResource> resource;
     Refusal unreadable; // why it could not be read: it is refused wherever it is met
     // A catalogue of the resources: part of the host's binary, never replaced while the process
-    // runs. Its bytes lie in the binary itself unless it is stored compressed.
+    // runs. Its bytes lie in the binary itself (resource is set) unless it is stored compressed.
     bool inResources = false;
-    bool inPlace = false; // bytes are the resources' own, not a copy
 
     // The check's.
     struct Check

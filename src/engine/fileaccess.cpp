@@ -261,7 +261,6 @@ Found CatalogueReader::readResource(const QString &path, int *file, Refusal *pro
     if (!*problem && inPlace) {
         read.bytes = QByteArray::fromRawData(
             reinterpret_cast<const char *>(resource.data()), int(resource.size()));
-        read.inPlace = true;
         read.resource = held;
     } else if (!*problem) {
         read.bytes = resource.uncompressedData();

@@ -6,13 +6,10 @@
 #include "qmcheck_p.h"
 #include "textmatch_p.h"
 
-#include "qmblocks_p.h"
-
 #include <QtCore/QDir>
 #include <QtCore/QResource>
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 #include <vector>
 
@@ -37,36 +34,6 @@ Refusal passesLookupWork()
         QStringLiteral("passes the %1 catalogues and hash entries that every lookup of a "
                        "process may ask")
             .arg(maxLookupWork) };
-}
-
-// Calls visit(utf16, length) with each name the catalogue of the resources at path depends on,
-// in order, its length in UTF-16 units; nothing for a path that is no catalogue.
-template <typename Visit> void forEachResourceDependency(const QString &path, Visit visit)
-{
-    const QResource resource(path);
-    if (!resource.isValid() || !resource.data())
-        return;
-    const QByteArray bytes = resource.compressionAlgorithm() == QResource::NoCompression
-        ? QByteArray::fromRawData(
-            reinterpret_cast<const char *>(resource.data()), int(resource.size()))
-        : resource.uncompressedData();
-    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
-    if (bytes.size() <= int(sizeof qm::magic) || memcmp(data, qm::magic, sizeof qm::magic) != 0)
-        return;
-    qm::forEachBlock(data, quint64(bytes.size()), [&](const qm::Block &block) {
-        if (block.tag != qm::Dependencies)
-            return true;
-        // Each name: its byte length, then its UTF-16 text.
-        for (quint64 at = 0; block.size - at >= 4;) {
-            const quint64 length = qm::u32(block.data + at);
-            at += 4;
-            if (length > block.size - at)
-                break;
-            visit(block.data + at, int(length / 2));
-            at += length;
-        }
-        return true;
-    });
 }
 
 // What the sound trees of one plan cost together, with the process's ledger before it: the
@@ -103,7 +70,7 @@ public:
             return passesTranslators();
         qint64 held = 0;
         for (int i : added)
-            held += m_graph[i].inPlace ? 0 : m_graph[i].bytes.size();
+            held += m_graph[i].resource ? 0 : m_graph[i].bytes.size();
         const qint64 work = m_graph[file].check.lookupWork;
         if (m_process.heldBytes + held > maxHeldBytes)
             return { Refusal::Bound,
@@ -164,9 +131,18 @@ void LedgerCharge::add(const ProcessLedger &amount)
 
 QStringList resourceDependencies(const QString &path)
 {
+    const QResource resource(path);
+    if (!resource.isValid() || !resource.data())
+        return QStringList();
+    const QByteArray bytes = resource.compressionAlgorithm() == QResource::NoCompression
+        ? QByteArray::fromRawData(
+            reinterpret_cast<const char *>(resource.data()), int(resource.size()))
+        : resource.uncompressedData();
+    // The names as the load read them, through the same look at its blocks.
     QStringList names;
-    forEachResourceDependency(path,
-        [&names](const uchar *utf16, int length) { names.append(qm::utf16Name(utf16, length)); });
+    bool ownMessages = false;
+    checkBlocksOnly(
+        reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), &names, &ownMessages);
     return names;
 }
 

@@ -103,7 +103,7 @@ LoadPlan planLoad(const QString &absolutePath, const QString &suffix, bool every
     const ProcessLedger *ledger = nullptr);
 
 // The names a catalogue of the resources at path depends on, in order; none for a path that
-// is no catalogue.
+// is no sound catalogue.
 QStringList resourceDependencies(const QString &path);
 
 } // namespace corvessa

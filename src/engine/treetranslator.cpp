@@ -155,7 +155,7 @@ void ResourceTranslator::readDeferred()
     // The sound files are those the inserted trees hold; a refused one's bytes go with the graph.
     for (int i = 0; i < part.catalogues.size(); ++i) {
         const CatalogueFile &read = part.catalogues[i];
-        if (!read.inPlace && read.check.state == CatalogueFile::Check::Sound)
+        if (!read.resource && read.check.state == CatalogueFile::Check::Sound)
             held.heldBytes += read.bytes.size();
     }
     charge(held);
