@@ -56,7 +56,6 @@ private Q_SLOTS:
             QVERIFY(translator);
             const QString name = m_plan.files.at(i).fileName;
             m_keys[translator] = corvessa::registryKey(name);
-            m_names[translator] = name;
             m_registry[corvessa::registryKey(name)].push_back(std::move(made));
         }
         // The set's four languages, the library's catalogue beside Chinese, the other set.
@@ -87,7 +86,8 @@ private Q_SLOTS:
         if (key == QLatin1String("ru"))
             m_otherFront = key;
         for (const auto &entry : m_keys) {
-            const QString &name = m_names.at(entry.first);
+            // Its object name is the path of its file.
+            const QString name = entry.first->objectName().section(QLatin1Char('/'), -1);
             // The set's earlier languages, when it is completed; of the other set, German
             // behind Russian, never Russian, which has Qt's texts; the library's catalogue,
             // which is of no set, never.
@@ -141,7 +141,6 @@ private:
     std::unique_ptr<corvessa::PlanTranslators> m_make;
     std::map<QString, std::vector<std::unique_ptr<QTranslator>>> m_registry;
     std::map<const corvessa::ResourceTranslator *, QString> m_keys;
-    std::map<const corvessa::ResourceTranslator *, QString> m_names;
     QSet<QString> m_visited;
     QString m_setFront; // the language of each set installed last
     QString m_otherFront;
